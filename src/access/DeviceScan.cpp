@@ -1,0 +1,119 @@
+#include "access/DeviceScan.h"
+
+#include <cctype>
+#include <string>
+
+#include "access/ReferenceBoards.h"
+
+namespace {
+
+constexpr uint32_t kBridgeIdRegister = 0x70;  // 6271 and 6273
+constexpr uint32_t kQ620IdRegister = 0xE8;
+
+bool HasNamePrefix(const std::string& text, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (i >= text.size()) return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RecogniseChip(DeviceContext& ctx, DeviceRecord& record) {
+    QivApi& api = ctx.Api();
+    if (ctx.m_hDevice) {
+        if (api.QivPciDeviceClose(ctx.m_hDevice) != kQivSuccess) return 0;
+        ctx.m_hDevice = nullptr;
+    }
+    if (api.QivPciDeviceOpen(record.Location(), ctx.m_hDevice) != kQivSuccess) {
+        ctx.m_hDevice = nullptr;
+        return 0;
+    }
+
+    int status = 0;
+    const uint32_t bridgeId = api.QivRegisterRead(ctx.m_hDevice, kBridgeIdRegister, &status) >> 16;
+    if (bridgeId == 0x6271) {
+        record.chipType = Chip6271;
+        return 1;
+    }
+    if (bridgeId == 0x6273) {
+        record.chipType = Chip6273;
+        return 1;
+    }
+    if ((api.QivRegisterRead(ctx.m_hDevice, kQ620IdRegister, &status) >> 16) == 0x0620) {
+        record.chipType = ChipQ620;
+        return 1;
+    }
+    if (HasNamePrefix(record.SerialText(), "Pci6275")) {
+        record.chipType = Chip6275;
+        return 1;
+    }
+    record.chipType = ChipNone;
+    return 0;
+}
+
+int ScanBus(DeviceContext& ctx) {
+    QivApi& api = ctx.Api();
+    QivLocation location;
+    uint32_t request = kQivFindCount;
+    if (api.QivPciDeviceFind(location, request) != kQivSuccess || request == 0) {
+        ctx.m_mode = ModeNone;
+        ctx.m_noPciDevices = true;
+        ctx.m_matchState = 1;
+        ctx.m_pAccess = nullptr;
+        ctx.Frame().UpdateModeDisplay();
+        return 0;
+    }
+
+    const uint32_t count = request;
+    ctx.m_noPciDevices = false;
+    ctx.m_pAccess = &ctx.PciAccess();
+    ctx.m_mode = ModePci;
+
+    DeviceRecord record;
+    for (uint32_t i = 0; i < count; ++i) {
+        record.ResetToDefaults();
+        QivLocation found = record.Location();
+        uint32_t position = i;
+        if (api.QivPciDeviceFind(found, position) != kQivSuccess) {
+            ctx.m_scanList.Clear();
+            return 0;
+        }
+        record.SetLocation(found);
+
+        record.status = 0;
+        if (const ReferenceBoard* board = FindReferenceBoard(record.deviceId, record.vendorId))
+            ApplyPresets(*board, record);
+        else
+            record.status = StatusNotReferenceBoard;
+
+        RecogniseChip(ctx, record);
+        record.description = record.FormatDescription();
+        ctx.m_scanList.Append(record);
+    }
+    return OpenDevice(ctx, 0);
+}
+
+int OpenDevice(DeviceContext& ctx, size_t index) {
+    QivApi& api = ctx.Api();
+    if (ctx.m_hDevice) {
+        if (api.QivPciDeviceClose(ctx.m_hDevice) != kQivSuccess)
+            ctx.Ask().Message("ERROR: Failed to release old device handle.");
+        ctx.m_hDevice = nullptr;
+    }
+
+    const DeviceRecord* scanned = ctx.m_scanList.At(index);
+    DeviceRecord record = scanned ? *scanned : DeviceRecord{};
+    QivHandle handle = nullptr;
+    if (scanned && api.QivPciDeviceOpen(record.Location(), handle) == kQivSuccess) {
+        ctx.m_hDevice = handle;
+        ctx.m_device = record;
+        ctx.Frame().UpdateModeDisplay();
+        return 1;
+    }
+    ctx.Ask().Message("ERROR: Unable to open device: " + record.description);
+    ctx.Frame().DisableAll();
+    return 0;
+}

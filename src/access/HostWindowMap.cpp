@@ -1,0 +1,59 @@
+#include "access/HostWindowMap.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+uint64_t AlignUp(uint64_t value, uint64_t alignment) { return (value + alignment - 1) / alignment * alignment; }
+
+bool ValidWidth(int width) { return width == 1 || width == 2 || width == 4; }
+
+}  // namespace
+
+std::optional<uint32_t> HostWindowMap::Map(uint32_t size, std::shared_ptr<HostWindowTarget> target) {
+    if (size == 0 || !target) return std::nullopt;
+    std::unique_lock lock(m_lock);
+    // First fit in address order; one alignment unit of gap after each window.
+    uint64_t candidate = kFirstAddress;
+    auto insertAt = m_windows.begin();
+    for (; insertAt != m_windows.end(); ++insertAt) {
+        if (candidate + size + kAlignment <= insertAt->base) break;
+        candidate = AlignUp(uint64_t{insertAt->base} + insertAt->size + kAlignment, kAlignment);
+    }
+    if (candidate + size > 0x100000000ull) return std::nullopt;
+    const auto base = static_cast<uint32_t>(candidate);
+    m_windows.insert(insertAt, Window{base, size, std::move(target)});
+    return base;
+}
+
+void HostWindowMap::Unmap(uint32_t hostAddress) {
+    std::unique_lock lock(m_lock);
+    std::erase_if(m_windows, [&](const Window& w) { return w.base == hostAddress; });
+}
+
+const HostWindowMap::Window* HostWindowMap::Find(uint32_t address, uint32_t length) const {
+    for (const auto& w : m_windows) {
+        if (address >= w.base && uint64_t{address} + length <= uint64_t{w.base} + w.size) return &w;
+    }
+    return nullptr;
+}
+
+bool HostWindowMap::Load(uint32_t address, int width, uint32_t& value) const {
+    if (!ValidWidth(width)) return false;
+    std::shared_lock lock(m_lock);
+    const Window* w = Find(address, static_cast<uint32_t>(width));
+    return w && w->target->Load(address - w->base, width, value);
+}
+
+bool HostWindowMap::Store(uint32_t address, int width, uint32_t value) const {
+    if (!ValidWidth(width)) return false;
+    std::shared_lock lock(m_lock);
+    const Window* w = Find(address, static_cast<uint32_t>(width));
+    return w && w->target->Store(address - w->base, width, value);
+}
+
+bool HostWindowMap::Contains(uint32_t address, uint32_t length) const {
+    std::shared_lock lock(m_lock);
+    return Find(address, length) != nullptr;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// 32-bit host addresses for the board's spaces. Console variables, the
+// memory window and direct FLASH access hold such addresses; every load or
+// store at one is resolved here to the window that owns it, so a number a
+// user typed never becomes a pointer. An address outside every window is a
+// fault the caller reports.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <vector>
+
+// What stands behind one window: simulated memory with side effects, or
+// an mmap of a device resource. Offsets are relative to the window start and
+// already checked against its size.
+class HostWindowTarget {
+public:
+    virtual ~HostWindowTarget() = default;
+    // width is 1, 2 or 4 bytes.
+    virtual bool Load(uint32_t offset, int width, uint32_t& value) = 0;
+    virtual bool Store(uint32_t offset, int width, uint32_t value) = 0;
+};
+
+class HostWindowMap {
+public:
+    // Window addresses start here and are spaced on 16 MB boundaries with an
+    // unmapped gap between windows, so running off one window faults.
+    static constexpr uint32_t kFirstAddress = 0x10000000;
+    static constexpr uint32_t kAlignment = 0x01000000;
+
+    // Maps `size` bytes and returns the window's host address, or nullopt
+    // when the 32-bit host space is full.
+    std::optional<uint32_t> Map(uint32_t size, std::shared_ptr<HostWindowTarget> target);
+    void Unmap(uint32_t hostAddress);
+
+    // False when [address, address + width) is not inside one window, or the
+    // target refuses the access.
+    bool Load(uint32_t address, int width, uint32_t& value) const;
+    bool Store(uint32_t address, int width, uint32_t value) const;
+    bool Contains(uint32_t address, uint32_t length) const;
+
+private:
+    struct Window {
+        uint32_t base;
+        uint32_t size;
+        std::shared_ptr<HostWindowTarget> target;
+    };
+    const Window* Find(uint32_t address, uint32_t length) const;
+
+    mutable std::shared_mutex m_lock;
+    std::vector<Window> m_windows;  // sorted by base
+};

@@ -1,0 +1,9 @@
+#include "access/Prompter.h"
+
+PromptAnswer TextPrompter::Ask(const std::string& text, PromptButtons buttons, PromptIcon /*icon*/) {
+    std::fprintf(m_out, "%s\n", text.c_str());
+    std::fflush(m_out);
+    if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+    if (m_answer == PromptAnswer::Cancel && buttons != PromptButtons::YesNoCancel) return PromptAnswer::No;
+    return m_answer;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Serial-port settings as the properties file stores them (24 bytes).
+
+#include <cstdint>
+
+enum ParityCode : uint32_t { ParityEven = 0, ParityOdd = 1, ParityNone = 2 };
+enum FlowControlCode : uint32_t { FlowXonXoff = 0, FlowHardware = 1, FlowNone = 2 };
+
+struct SerialSettings {
+    uint32_t port = 1;  // COM port number, 1 to 4
+    uint32_t baudRate = 38400;
+    uint32_t dataBits = 8;
+    uint32_t parity = ParityNone;
+    float stopBits = 1.0f;  // 1.0, 1.5 or 2.0
+    uint32_t flowControl = FlowNone;
+
+    bool operator==(const SerialSettings&) const = default;
+};

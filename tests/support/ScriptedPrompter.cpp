@@ -1,0 +1,15 @@
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+PromptAnswer ScriptedPrompter::Ask(const std::string& text, PromptButtons buttons, PromptIcon /*icon*/) {
+    m_shown.push_back(text);
+    if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return PromptAnswer::Cancel;
+    }
+    PromptAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
