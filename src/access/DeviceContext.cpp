@@ -11,6 +11,7 @@ DeviceContext::DeviceContext(QivApi& api, Prompter& prompter, Sleeper& sleeper)
 
 DeviceContext::~DeviceContext() = default;
 
-void DeviceContext::SetSerialAccess(std::unique_ptr<CChipAccess> access) {
+void DeviceContext::SetSerialAccess(std::unique_ptr<CChipAccess> access, std::function<void()> closeLink) {
     m_serialAccess = access ? std::move(access) : std::make_unique<CChipAccess>();
+    m_closeSerialLink = std::move(closeLink);
 }

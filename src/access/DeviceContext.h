@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,12 @@ public:
     void SetFrame(FrameEvents* frame) { m_frame = frame; }
     bool HasFrame() const { return m_frame != nullptr; }
 
-    // The serial subsystem installs its access object here.
-    void SetSerialAccess(std::unique_ptr<CChipAccess> access);
+    // The serial subsystem installs its access object here, with what closes
+    // its link when serial mode is left.
+    void SetSerialAccess(std::unique_ptr<CChipAccess> access, std::function<void()> closeLink = {});
+    void CloseSerialLink() {
+        if (m_closeSerialLink) m_closeSerialLink();
+    }
     CChipAccess& PciAccess() { return *m_pciAccess; }
     CChipAccess& SerialAccess() { return *m_serialAccess; }
 
@@ -65,4 +70,5 @@ private:
     static inline FrameEvents m_noFrame;
     std::unique_ptr<CChipAccess> m_pciAccess;
     std::unique_ptr<CChipAccess> m_serialAccess;
+    std::function<void()> m_closeSerialLink;
 };

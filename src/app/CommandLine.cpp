@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <sstream>
+
+namespace {
+
+std::optional<std::vector<ChipType>> ParseChipList(const std::string& list, std::string& error) {
+    std::vector<ChipType> chips;
+    std::stringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        const auto chip = ChipFromSimName(item);
+        if (!chip) {
+            error = "unknown chip '" + item + "' (choose from 6271, 6273, q620, 6275)";
+            return std::nullopt;
+        }
+        chips.push_back(*chip);
+    }
+    if (chips.empty()) {
+        error = "--simulate= needs at least one chip";
+        return std::nullopt;
+    }
+    return chips;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine options;
+    options.simulatedChips = {Chip6271, Chip6273, ChipQ620, Chip6275};
+    bool answered = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string error;
+        if (arg == "--simulate") {
+            options.simulate = true;
+        } else if (arg.starts_with("--simulate=")) {
+            options.simulate = true;
+            auto chips = ParseChipList(arg.substr(11), error);
+            if (!chips) return {std::nullopt, error};
+            options.simulatedChips = *chips;
+        } else if (arg == "--list") {
+            options.list = true;
+        } else if (arg == "--console") {
+            options.console = true;
+        } else if (arg == "--yes" || arg == "--no") {
+            if (answered && options.answerYes != (arg == "--yes")) return {std::nullopt, "--yes and --no exclude each other"};
+            options.answerYes = arg == "--yes";
+            answered = true;
+        } else if (arg == "--serial" || arg.starts_with("--serial=")) {
+            if (arg == "--serial") {
+                if (i + 1 >= args.size()) return {std::nullopt, "--serial needs a device path"};
+                options.serialDevice = args[++i];
+            } else {
+                options.serialDevice = arg.substr(9);
+            }
+            if (options.serialDevice.empty()) return {std::nullopt, "--serial needs a device path"};
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else {
+            return {std::nullopt, "unknown option '" + arg + "'"};
+        }
+    }
+    if (options.list && options.console) return {std::nullopt, "--list and --console exclude each other"};
+    return {options, {}};
+}
+
+std::string UsageText(const std::string& program) {
+    return "Usage: " + program +
+           " [OPTIONS]\n"
+           "Monitor for boards built on the Qiv 6271, 6273, 6275 and Q620 chips.\n"
+           "\n"
+           "  --simulate[=LIST]  use the built-in board simulator instead of the PCI bus;\n"
+           "                     LIST is a comma-separated list of chips (6271, 6273,\n"
+           "                     q620, 6275), all four by default\n"
+           "  --list             print one line per device found and exit\n"
+           "  --console          run the console on standard input and output, no windows\n"
+           "  --yes, --no        answer to questions in the console (default --no)\n"
+           "  --serial DEVICE    use DEVICE (a tty) for the serial link\n"
+           "  --help             show this text and exit\n"
+           "  --version          show the version and exit\n";
+}

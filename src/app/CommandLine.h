@@ -1,0 +1,28 @@
+#pragma once
+// The program's command line. Every option is a Linux addition; without
+// options the program starts its main window on the sysfs backend.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "access/ChipTypes.h"
+
+struct CommandLine {
+    bool simulate = false;
+    std::vector<ChipType> simulatedChips;  // in bus order; all four by default
+    bool list = false;                     // print the scanned devices and exit
+    bool console = false;                  // headless console on standard input/output
+    bool answerYes = false;                // answer for questions in the headless console
+    std::string serialDevice;              // overrides the chosen COM port's device
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> options;  // nothing: a usage error
+    std::string error;                   // what was wrong
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText(const std::string& program);
