@@ -1,0 +1,11 @@
+// COFF files: headers, section tables and zero fill from untrusted bytes.
+#include "FuzzChecks.h"
+#include "download/CoffImage.h"
+#include "download/ImageFormatDetect.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> file(data, size);
+    CheckImage(ConvertCoff(file));
+    (void)DetectImageFormat(file);
+    return 0;
+}

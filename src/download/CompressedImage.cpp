@@ -1,0 +1,75 @@
+#include "download/CompressedImage.h"
+
+namespace {
+
+size_t AlignUp4(size_t offset) { return (offset + 3) & ~size_t{3}; }
+
+}  // namespace
+
+Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout) {
+    std::vector<ImageRecord> records;
+    size_t offset = 0;
+    while (true) {
+        if (image.size() < kRecordHeaderBytes || offset > image.size() - kRecordHeaderBytes)
+            return Failure(Format("the image ends at byte %zu without its end record", image.size()));
+        const uint8_t* header = image.data() + offset;
+        const uint32_t address = LoadWord32(layout.address, header);
+        const uint32_t length = LoadWord32(layout.length, header + 4);
+        if (address == 0 && length == 0) return records;
+        const size_t dataOffset = offset + kRecordHeaderBytes;
+        if (length > image.size() - dataOffset)
+            return Failure(Format("the record at byte %zu (address %08Xh, length %u) runs past the end of the "
+                                  "image (%zu bytes)",
+                                  offset, address, length, image.size()));
+        records.push_back(ImageRecord{offset, address, image.subspan(dataOffset, length)});
+        offset = dataOffset + length;
+        if (layout.padded) offset = AlignUp4(offset);
+    }
+}
+
+std::optional<ImageError> CheckImageSize(size_t bytes) {
+    if (bytes <= kMaxImageBytes) return std::nullopt;
+    return Failure(Format("the image would take %zu bytes, more than the %zu MB any board can take", bytes,
+                          kMaxImageBytes >> 20));
+}
+
+RecordWriter::RecordWriter(RecordLayout layout, size_t expectedBytes) : m_layout(layout) {
+    m_bytes.reserve(expectedBytes);
+}
+
+void RecordWriter::Header(uint32_t address, uint32_t length) {
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + kRecordHeaderBytes);
+    StoreWord32(m_layout.address, m_bytes.data() + at, address);
+    StoreWord32(m_layout.length, m_bytes.data() + at + 4, length);
+}
+
+void RecordWriter::AlignTo4() { m_bytes.resize(AlignUp4(m_bytes.size()), 0); }
+
+void RecordWriter::Append(uint32_t address, std::span<const uint8_t> data) {
+    Header(address, static_cast<uint32_t>(data.size()));
+    m_bytes.insert(m_bytes.end(), data.begin(), data.end());
+    if (m_layout.padded) AlignTo4();
+}
+
+void RecordWriter::AppendZeroFill(uint32_t address, uint32_t length) {
+    Header(address, length);
+    m_bytes.resize(m_bytes.size() + length, 0);
+    if (m_layout.padded) AlignTo4();
+}
+
+std::vector<uint8_t> RecordWriter::Finish(bool alignEnd) {
+    m_bytes.resize(m_bytes.size() + kRecordHeaderBytes, 0);
+    if (alignEnd) AlignTo4();
+    return std::move(m_bytes);
+}
+
+Outcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_t loadAddress, bool bigEndian) {
+    if (bytes.empty()) return Failure("there are no bytes to wrap");
+    const size_t total = bytes.size() + 2 * kRecordHeaderBytes;
+    if (auto tooLarge = CheckImageSize(total)) return *tooLarge;
+    const RecordLayout layout = RecordLayout::Uniform(bigEndian, false);
+    RecordWriter writer(layout, total);
+    writer.Append(loadAddress, bytes);
+    return CompressedImage{writer.Finish(), layout, std::nullopt};
+}

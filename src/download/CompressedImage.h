@@ -1,0 +1,76 @@
+#pragma once
+// The compressed binary: the board monitor's record format and the common
+// intermediate of every image conversion. Each record is a load address, a
+// data length n and n data bytes; a record whose address and length are both
+// 0 ends the image. How the two header words are ordered and whether records
+// are padded to 4 bytes depends on the producer, so an image carries its
+// layout with it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "download/ImageOutcome.h"
+#include "download/WordOrder.h"
+
+struct RecordLayout {
+    WordOrder address = WordOrder::Little;
+    WordOrder length = WordOrder::Little;
+    bool padded = false;  // each record starts at a multiple of 4 from the image start
+
+    static RecordLayout Uniform(bool bigEndian, bool padded) {
+        return RecordLayout{OrderFor(bigEndian), OrderFor(bigEndian), padded};
+    }
+};
+
+struct CompressedImage {
+    std::vector<uint8_t> bytes;
+    RecordLayout layout;
+    std::optional<uint32_t> entryPoint;
+};
+
+// One record of an image; data points into the image.
+struct ImageRecord {
+    size_t offset = 0;  // of the record header
+    uint32_t address = 0;
+    std::span<const uint8_t> data;
+
+    uint32_t Length() const { return static_cast<uint32_t>(data.size()); }
+};
+
+constexpr size_t kRecordHeaderBytes = 8;
+
+// No image the board can take comes near this; it bounds what a converter
+// may expand a file into (zero-filled sections) and keeps lengths in 32 bits.
+constexpr size_t kMaxImageBytes = 16u << 20;
+
+// The records before the end record. Fails on a record that runs past the end
+// of the image or on an image without an end record.
+Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout);
+
+// Fails when an image of this many bytes would exceed kMaxImageBytes.
+std::optional<ImageError> CheckImageSize(size_t bytes);
+
+// Builds an image record by record.
+class RecordWriter {
+public:
+    RecordWriter(RecordLayout layout, size_t expectedBytes);
+
+    void Append(uint32_t address, std::span<const uint8_t> data);
+    void AppendZeroFill(uint32_t address, uint32_t length);
+    // Adds the end record, then zero bytes up to a multiple of 4 when asked.
+    std::vector<uint8_t> Finish(bool alignEnd = false);
+
+private:
+    void Header(uint32_t address, uint32_t length);
+    void AlignTo4();
+
+    RecordLayout m_layout;
+    std::vector<uint8_t> m_bytes;
+};
+
+// One record holding the bytes at loadAddress, header words in the order
+// bigEndian selects, no padding. Fails on no input.
+Outcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_t loadAddress, bool bigEndian);

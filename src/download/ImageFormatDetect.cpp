@@ -1,0 +1,52 @@
+#include "download/ImageFormatDetect.h"
+
+#include <algorithm>
+
+#include "download/CoffImage.h"
+#include "download/ElfImage.h"
+#include "download/SrecImage.h"
+
+namespace {
+
+constexpr uint8_t kEndOfText = 0x1A;  // left at the end by some older tools
+
+bool IsText(std::span<const uint8_t> file) {
+    return std::all_of(file.begin(), file.end(), [](uint8_t c) {
+        return (c >= 0x20 && c < 0x7F) || c == '\r' || c == '\n' || c == '\t' || c == kEndOfText;
+    });
+}
+
+ImageError Ambiguous(std::string_view format, const std::string& why) {
+    return Failure("the file begins like " + std::string(format) + " but " + why + "; its image type cannot be told");
+}
+
+}  // namespace
+
+Outcome<ImageFormat> DetectImageFormat(std::span<const uint8_t> file) {
+    if (file.empty()) return Failure("the file is empty");
+    if (HasCoffMagic(file)) {
+        auto header = ReadCoffHeader(file);
+        if (!header) return Ambiguous("COFF", header.Error().reason);
+        return ImageCoff;
+    }
+    if (HasElfMagic(file)) {
+        if (file.size() < kElfHeaderBytes) return Ambiguous("IBM ELF", "is shorter than its header");
+        return ImageElf;
+    }
+    if (HasSrecShape(file)) {
+        if (!IsText(file)) return Ambiguous("S-records", "holds bytes that are not text");
+        return ImageSrec;
+    }
+    return ImageBinary;
+}
+
+std::string_view ImageFormatName(ImageFormat format) {
+    switch (format) {
+        case ImageCoff: return "COFF";
+        case ImageElf: return "IBM ELF";
+        case ImageBinary: return "binary";
+        case ImageSrec: return "S-record";
+        case ImageNone: break;
+    }
+    return "unknown";
+}

@@ -1,0 +1,150 @@
+#include "download/SrecImage.h"
+
+#include <array>
+
+namespace {
+
+constexpr uint32_t kFlashAddressMask = 0x7FFFF;
+constexpr int kNotHex = -1;
+
+constexpr std::array<int, 256> MakeHexTable() {
+    std::array<int, 256> table{};
+    for (int& value : table) value = kNotHex;
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = c - '0';
+    for (int c = 'A'; c <= 'F'; ++c) table[static_cast<size_t>(c)] = c - 'A' + 10;
+    for (int c = 'a'; c <= 'f'; ++c) table[static_cast<size_t>(c)] = c - 'a' + 10;
+    return table;
+}
+constexpr std::array<int, 256> kHexValue = MakeHexTable();
+
+bool IsLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
+
+enum class RecordKind { Skip, Data, End };
+
+struct RecordType {
+    RecordKind kind = RecordKind::Skip;
+    unsigned addressBytes = 0;
+};
+
+RecordType TypeOf(uint8_t digit) {
+    switch (digit) {
+        case '1': return {RecordKind::Data, 2};
+        case '2': return {RecordKind::Data, 3};
+        case '3': return {RecordKind::Data, 4};
+        case '7': return {RecordKind::End, 4};
+        case '8': return {RecordKind::End, 3};
+        case '9': return {RecordKind::End, 2};
+        default: return {};
+    }
+}
+
+// Walks the lines of an S-record text and writes their records.
+class SrecParser {
+public:
+    // The records take about half the text's size.
+    SrecParser(bool bigEndian, size_t textBytes)
+        : m_layout(RecordLayout::Uniform(bigEndian, true)), m_writer(m_layout, textBytes / 2 + kRecordHeaderBytes) {}
+
+    std::optional<ImageError> Parse(std::span<const uint8_t> text);
+    CompressedImage Finish() { return CompressedImage{m_writer.Finish(), m_layout, m_entryPoint}; }
+    bool SawRecords() const { return m_sawRecords; }
+
+private:
+    std::optional<ImageError> ParseLine(std::span<const uint8_t> line);
+    ImageError LineFault(std::string reason) const { return Failure(std::move(reason), m_lineNumber); }
+
+    RecordLayout m_layout;
+    RecordWriter m_writer;
+    std::optional<uint32_t> m_entryPoint;
+    bool m_sawRecords = false;
+    size_t m_lineNumber = 0;
+    std::array<uint8_t, kMaxSrecLineChars / 2> m_bytes{};
+};
+
+std::optional<ImageError> SrecParser::Parse(std::span<const uint8_t> text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        ++m_lineNumber;
+        const size_t start = pos;
+        while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
+        if (pos > start)
+            if (auto fault = ParseLine(text.subspan(start, pos - start))) return fault;
+        // One line end: CR LF, or a lone CR or LF.
+        if (pos < text.size() && text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    return std::nullopt;
+}
+
+std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> line) {
+    if (line.size() > kMaxSrecLineChars)
+        return LineFault(Format("the line is %zu characters long, more than the %zu an S-record line may have",
+                                line.size(), kMaxSrecLineChars));
+    const RecordType type = line.size() >= 2 ? TypeOf(line[1]) : RecordType{};
+    if (type.kind == RecordKind::Skip) return std::nullopt;
+    if (line[0] != 'S' && line[0] != 's') return LineFault("the line does not begin with \"S\"");
+
+    // Hex pairs from the count byte on: count, address, data, checksum.
+    const auto pairs = line.subspan(2);
+    const size_t pairCount = pairs.size() / 2;
+    for (size_t i = 0; i < pairCount; ++i) {
+        const int high = kHexValue[pairs[2 * i]];
+        const int low = kHexValue[pairs[2 * i + 1]];
+        if (high == kNotHex || low == kNotHex) {
+            if (i == 0) return LineFault("the count is not two hex digits");
+            // Text after the checksum is ignored.
+            if (i > m_bytes[0]) break;
+            return LineFault(Format("a non-hex character in byte %zu of the record", i));
+        }
+        m_bytes[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    if (pairCount == 0) return LineFault("the line ends before its count");
+    const unsigned count = m_bytes[0];
+    if (count < type.addressBytes + 1)
+        return LineFault(Format("the count %02Xh is too small for an S%c record", count, line[1]));
+    if (pairCount < count + 1u)
+        return LineFault(Format("the line holds %zu bytes after its count, the count says %u", pairCount - 1, count));
+
+    unsigned sum = 0;
+    for (unsigned i = 0; i <= count; ++i) sum += m_bytes[i];
+    if ((sum & 0xFF) != 0xFF)
+        return LineFault(Format("checksum %02Xh does not match the record (expected %02Xh)", m_bytes[count],
+                                static_cast<unsigned>(0xFF - ((sum - m_bytes[count]) & 0xFF))));
+
+    uint32_t address = 0;
+    for (unsigned i = 1; i <= type.addressBytes; ++i) address = address << 8 | m_bytes[i];
+    m_sawRecords = true;
+    if (type.kind == RecordKind::End) {
+        m_entryPoint = address;
+        return std::nullopt;
+    }
+    // A record without data would read as the end record when its address is 0.
+    const unsigned dataBytes = count - type.addressBytes - 1;
+    if (dataBytes > 0) m_writer.Append(address, std::span<const uint8_t>(&m_bytes[1 + type.addressBytes], dataBytes));
+    return std::nullopt;
+}
+
+}  // namespace
+
+Outcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndian) {
+    SrecParser parser(bigEndian, text.size());
+    if (auto fault = parser.Parse(text)) return *fault;
+    if (!parser.SawRecords()) return Failure("the file holds no S1, S2, S3, S7, S8 or S9 line");
+    return parser.Finish();
+}
+
+Outcome<CompressedImage> PrepareSrecForFlash(CompressedImage image) {
+    if (image.bytes.empty()) return Failure("there is no image to prepare");
+    auto records = ReadRecords(image.bytes, image.layout);
+    if (!records) return records.Error();
+    for (const ImageRecord& record : records.Value())
+        StoreWord32(image.layout.address, image.bytes.data() + record.offset, record.address & kFlashAddressMask);
+    return image;
+}
+
+bool HasSrecShape(std::span<const uint8_t> text) {
+    size_t pos = 0;
+    while (pos < text.size() && IsLineEnd(text[pos])) ++pos;
+    return text.size() - pos >= 2 && (text[pos] == 'S' || text[pos] == 's') && text[pos + 1] >= '0' &&
+           text[pos + 1] <= '9';
+}
