@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "access/HostWindowMap.h"
+
+namespace {
+
+// Plain memory behind a window, little-endian units.
+class BufferTarget : public HostWindowTarget {
+public:
+    explicit BufferTarget(size_t size) : bytes(size) {}
+    bool Load(uint32_t offset, int width, uint32_t& value) override {
+        value = 0;
+        for (int i = width - 1; i >= 0; --i) value = (value << 8) | bytes[offset + static_cast<uint32_t>(i)];
+        return true;
+    }
+    bool Store(uint32_t offset, int width, uint32_t value) override {
+        for (int i = 0; i < width; ++i) bytes[offset + static_cast<uint32_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+};
+
+TEST(HostWindowMap, LoadsAndStoresReachTheOwningWindow) {
+    HostWindowMap map;
+    auto a = std::make_shared<BufferTarget>(0x100);
+    auto b = std::make_shared<BufferTarget>(0x10);
+    const auto baseA = map.Map(0x100, a);
+    const auto baseB = map.Map(0x10, b);
+    ASSERT_TRUE(baseA && baseB);
+    EXPECT_NE(*baseA, *baseB);
+
+    ASSERT_TRUE(map.Store(*baseA + 0xFC, 4, 0xA1B2C3D4));
+    EXPECT_EQ(a->bytes[0xFC], 0xD4);
+    ASSERT_TRUE(map.Store(*baseB + 1, 2, 0xBEEF));
+    uint32_t value = 0;
+    ASSERT_TRUE(map.Load(*baseB, 4, value));
+    EXPECT_EQ(value, 0x00BEEF00u);
+}
+
+TEST(HostWindowMap, AccessesOutsideEveryWindowFault) {
+    HostWindowMap map;
+    const auto base = map.Map(0x100, std::make_shared<BufferTarget>(0x100));
+    ASSERT_TRUE(base);
+    uint32_t value = 0;
+    struct Case {
+        uint32_t address;
+        int width;
+    };
+    for (const Case c : {Case{0, 1}, Case{*base - 1, 1}, Case{*base + 0xFE, 4}, Case{*base + 0x100, 1},
+                         Case{0xFFFFFFFF, 4}, Case{*base, 3}}) {
+        EXPECT_FALSE(map.Load(c.address, c.width, value)) << std::hex << c.address << " width " << c.width;
+        EXPECT_FALSE(map.Store(c.address, c.width, 0)) << std::hex << c.address;
+    }
+    EXPECT_TRUE(map.Load(*base + 0xFC, 4, value));
+}
+
+TEST(HostWindowMap, UnmappedWindowFaultsAndItsSpaceIsReused) {
+    HostWindowMap map;
+    const auto first = map.Map(0x1000, std::make_shared<BufferTarget>(0x1000));
+    ASSERT_TRUE(first);
+    map.Unmap(*first);
+    uint32_t value = 0;
+    EXPECT_FALSE(map.Load(*first, 1, value));
+    const auto again = map.Map(0x1000, std::make_shared<BufferTarget>(0x1000));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *first);
+}
+
+TEST(HostWindowMap, FullHostSpaceRefusesAnotherWindow) {
+    HostWindowMap map;
+    EXPECT_TRUE(map.Map(0xC0000000, std::make_shared<BufferTarget>(1)).has_value());
+    EXPECT_FALSE(map.Map(0x40000000, std::make_shared<BufferTarget>(1)).has_value());
+    EXPECT_FALSE(map.Map(0, std::make_shared<BufferTarget>(1)).has_value());
+}
+
+}  // namespace
