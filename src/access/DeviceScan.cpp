@@ -1,25 +1,7 @@
 #include "access/DeviceScan.h"
 
-#include <cctype>
-#include <string>
-
+#include "access/ChipRecognition.h"
 #include "access/ReferenceBoards.h"
-
-namespace {
-
-constexpr uint32_t kBridgeIdRegister = 0x70;  // 6271 and 6273
-constexpr uint32_t kQ620IdRegister = 0xE8;
-
-bool HasNamePrefix(const std::string& text, const char* prefix) {
-    for (size_t i = 0; prefix[i]; ++i) {
-        if (i >= text.size()) return false;
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 int RecogniseChip(DeviceContext& ctx, DeviceRecord& record) {
     QivApi& api = ctx.Api();
@@ -33,25 +15,9 @@ int RecogniseChip(DeviceContext& ctx, DeviceRecord& record) {
     }
 
     int status = 0;
-    const uint32_t bridgeId = api.QivRegisterRead(ctx.m_hDevice, kBridgeIdRegister, &status) >> 16;
-    if (bridgeId == 0x6271) {
-        record.chipType = Chip6271;
-        return 1;
-    }
-    if (bridgeId == 0x6273) {
-        record.chipType = Chip6273;
-        return 1;
-    }
-    if ((api.QivRegisterRead(ctx.m_hDevice, kQ620IdRegister, &status) >> 16) == 0x0620) {
-        record.chipType = ChipQ620;
-        return 1;
-    }
-    if (HasNamePrefix(record.SerialText(), "Pci6275")) {
-        record.chipType = Chip6275;
-        return 1;
-    }
-    record.chipType = ChipNone;
-    return 0;
+    record.chipType = RecogniseChipType(
+        [&](uint32_t offset) { return api.QivRegisterRead(ctx.m_hDevice, offset, &status); }, record.SerialText());
+    return record.chipType != ChipNone ? 1 : 0;
 }
 
 int ScanBus(DeviceContext& ctx) {
