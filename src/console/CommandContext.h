@@ -1,0 +1,33 @@
+#pragma once
+// What a monitor command handler works with: the device state, the console's
+// variables and memory access, interactive entry, and the console output.
+
+#include <atomic>
+#include <functional>
+#include <string_view>
+
+#include "access/DeviceContext.h"
+#include "console/ConsoleMemory.h"
+#include "console/ConsoleVariables.h"
+#include "console/EntryEditor.h"
+#include "console/Expression.h"
+#include "console/TextSink.h"
+
+struct CommandContext {
+    DeviceContext& device;
+    ConsoleVariables& variables;
+    ConsoleMemory& memory;
+    EntryEditor& entry;
+    TextSink& out;
+    // Set when the console closes: long displays give up early.
+    const std::atomic<bool>& closing;
+    // Asks the main window to close, as its close button does.
+    std::function<void()> requestClose;
+
+    void Write(std::string_view text) const { out.AppendText(text.data(), text.size()); }
+    bool Evaluate(std::string_view token, uint32_t& value) const { return EvaluateExpression(token, variables, value); }
+    bool SerialMode() const { return device.m_mode == ModeSerial; }
+};
+
+// The device library's width code of a 1, 2 or 4 byte port access.
+inline int PortWidthCode(int width) { return width == 1 ? QivWidth8 : width == 2 ? QivWidth16 : QivWidth32; }

@@ -1,0 +1,145 @@
+#include "console/CommandEngine.h"
+
+#include "console/CommandTable.h"
+#include "console/Prompt.h"
+
+CommandEngine::CommandEngine(DeviceContext& device, ConsoleVariables& variables, ConsoleMemory& memory,
+                             EntryEditor& entry, TextSink& out, Sleeper& pacing, std::function<void()> requestClose)
+    : m_out(out),
+      m_entry(entry),
+      m_pacing(pacing),
+      m_requestClose(std::move(requestClose)),
+      m_commands{device, variables, memory, entry, out, m_closing, [this] { OnQuit(); }} {}
+
+CommandEngine::~CommandEngine() { Stop(); }
+
+void CommandEngine::Start() {
+    if (!m_worker.joinable()) m_worker = std::thread([this] { Worker(); });
+}
+
+void CommandEngine::Stop() {
+    {
+        std::lock_guard lock(m_lock);
+        m_stopping = true;
+    }
+    m_closing = true;
+    m_repeatActive = false;
+    m_changed.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void CommandEngine::SubmitLine(const std::string& line) {
+    std::unique_lock lock(m_lock);
+    if (m_stopping) return;
+    m_line = line;
+    m_lineReady = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_lineTaken || m_stopping; });
+    m_lineTaken = false;
+}
+
+bool CommandEngine::WaitUntilReadyForKey() {
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] {
+        return m_stopping || m_closeRequested || (m_waitingForLine && !m_lineReady) ||
+               (m_pausedEndlessRepeat && m_repeatActive);
+    });
+    return !m_stopping && !m_closeRequested;
+}
+
+bool CommandEngine::CloseRequested() const {
+    std::lock_guard lock(m_lock);
+    return m_closeRequested;
+}
+
+void CommandEngine::OnQuit() {
+    {
+        std::lock_guard lock(m_lock);
+        m_closeRequested = true;
+    }
+    m_changed.notify_all();
+    if (m_requestClose) m_requestClose();
+}
+
+void CommandEngine::Worker() {
+    for (;;) {
+        std::string line;
+        {
+            std::unique_lock lock(m_lock);
+            m_waitingForLine = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_lineReady || m_stopping; });
+            if (m_stopping) return;
+            line = m_line;
+            m_lineReady = false;
+            m_lineTaken = true;
+            m_waitingForLine = false;
+        }
+        m_changed.notify_all();
+        RunLine(line);
+    }
+}
+
+void CommandEngine::RunLine(const std::string& line) {
+    const auto plans = PlanLine(line);
+    if (plans.empty()) {
+        Write("???");
+        Write(kPrompt);
+        return;
+    }
+    for (size_t i = 0; i < plans.size() && !m_closing; ++i)
+        if (!RunCommand(plans[i], i + 1 == plans.size())) return;
+}
+
+bool CommandEngine::RunCommand(const CommandPlan& plan, bool lastOfLine) {
+    const CommandSpec* spec = FindCommand(plan.tokens[0]);
+    if (!spec) {
+        Write("???");
+        Write(kPrompt);
+        return true;
+    }
+    if (spec->kind == CommandKind::Repeat) {
+        if (plan.hasRepeatArguments) Write(kPrompt);
+        return true;
+    }
+    if (spec->kind == CommandKind::Quit) {
+        spec->handler(m_commands, plan.tokens, spec->width);
+        return false;
+    }
+
+    m_repeatActive = plan.repeat;
+    m_busy = true;
+    const bool counted = plan.count != kNoCount;
+    for (int run = 0;; ++run) {
+        m_displayRunning = spec->kind == CommandKind::Display;
+        spec->handler(m_commands, plan.tokens, spec->width);
+        m_displayRunning = false;
+
+        const bool lastRun = counted ? run + 1 >= plan.count : !m_repeatActive;
+        const bool entryContinues = spec->kind == CommandKind::Enter && !counted && m_entry.Active();
+        if (!entryContinues) {
+            const bool serial = m_commands.SerialMode();
+            Write(lastRun && lastOfLine ? (serial ? std::string_view("\r\n&") : std::string_view("\r&")) : "\r\n");
+        }
+        Pace(plan.repeat && !counted);
+        if (!m_repeatActive || m_closing || (counted && run + 1 >= plan.count)) break;
+    }
+    m_repeatActive = false;
+    m_busy = false;
+    return true;
+}
+
+void CommandEngine::Pace(bool endless) {
+    if (endless) {
+        {
+            std::lock_guard lock(m_lock);
+            m_pausedEndlessRepeat = true;
+        }
+        m_changed.notify_all();
+    }
+    m_pacing.SleepMs(kPacingMs);
+    if (endless) {
+        std::lock_guard lock(m_lock);
+        m_pausedEndlessRepeat = false;
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Runs typed lines on a worker thread of its own, so that long or endlessly
+// repeated commands never block drawing. The user-interface thread hands a
+// completed line over and waits until the worker has taken it; the worker
+// splits it into commands, repeats them as asked (600 ms apart, until a key
+// clears the repeat or the count is reached) and writes their output and the
+// prompt to the console.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "access/Sleeper.h"
+#include "console/CommandContext.h"
+#include "console/CommandPlan.h"
+
+class CommandEngine {
+public:
+    static constexpr unsigned kPacingMs = 600;
+
+    // `requestClose` runs on the worker when "quit" is entered.
+    CommandEngine(DeviceContext& device, ConsoleVariables& variables, ConsoleMemory& memory, EntryEditor& entry,
+                  TextSink& out, Sleeper& pacing, std::function<void()> requestClose);
+    ~CommandEngine();
+    CommandEngine(const CommandEngine&) = delete;
+    CommandEngine& operator=(const CommandEngine&) = delete;
+
+    void Start();
+    // Ends a repeat, waits for the command in progress and ends the worker.
+    void Stop();
+
+    // Hands a completed line over; returns once the worker has taken it
+    // (at once when the engine has stopped).
+    void SubmitLine(const std::string& line);
+
+    bool Busy() const { return m_busy; }
+    bool DisplayRunning() const { return m_displayRunning; }
+    bool RepeatActive() const { return m_repeatActive; }
+    // Clears the repeat; true when one was active.
+    bool StopRepeat() { return m_repeatActive.exchange(false); }
+
+    // For a driver that types on the user's behalf: waits until a key would
+    // be taken as the user meant it, that is until the worker waits for a
+    // line, or an endless repeat pauses between runs. False once "quit" was
+    // entered or the engine stopped.
+    bool WaitUntilReadyForKey();
+    bool CloseRequested() const;
+
+private:
+    void Worker();
+    void RunLine(const std::string& line);
+    // False when the rest of the line is not to run.
+    bool RunCommand(const CommandPlan& plan, bool lastOfLine);
+    void Pace(bool endless);
+    void Write(std::string_view text) { m_out.AppendText(text.data(), text.size()); }
+    void OnQuit();
+
+    TextSink& m_out;
+    EntryEditor& m_entry;
+    Sleeper& m_pacing;
+    std::function<void()> m_requestClose;
+    std::atomic<bool> m_closing{false};
+    CommandContext m_commands;
+
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_displayRunning{false};
+    std::atomic<bool> m_repeatActive{false};
+
+    // Hand-off and worker state, guarded by m_lock; every change is announced on m_changed.
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::string m_line;
+    bool m_lineReady = false;
+    bool m_lineTaken = false;
+    bool m_waitingForLine = false;
+    bool m_pausedEndlessRepeat = false;
+    bool m_closeRequested = false;
+    bool m_stopping = false;
+    std::thread m_worker;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The console's only way to board memory, and the positions commands
+// continue from. In serial mode an address is on the IOP's local bus and
+// goes through the current access object; otherwise it is a host address
+// resolved by the device library's host-window map, where an address outside
+// every window is reported as "Invalid address!" instead of faulting.
+
+#include <atomic>
+#include <cstdint>
+
+#include "access/DeviceContext.h"
+#include "console/ConsoleVariables.h"
+#include "console/TextSink.h"
+
+// The bits a unit of 1, 2 or 4 bytes holds.
+inline uint32_t UnitMask(int width) { return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1; }
+
+class ConsoleMemory {
+public:
+    ConsoleMemory(DeviceContext& ctx, ConsoleVariables& variables, TextSink& out)
+        : m_ctx(ctx), m_variables(variables), m_out(out) {}
+
+    // One unit of 1, 2 or 4 bytes; a written value is cut to the unit.
+    bool ReadUnit(uint32_t address, uint32_t& value, int width);
+    bool WriteUnit(uint32_t address, uint32_t value, int width);
+
+    // Reloads the variables; on success displays continue from Qiv (serial
+    // mode) or HBuf.
+    bool RefreshVariables();
+    // The variables are out of date: the next memory command reloads them
+    // and starts from Qiv or HBuf.
+    void MarkVariablesChanged() { m_refreshPending = true; }
+
+    uint32_t CurrentAddress();
+    void SetCurrentAddress(uint32_t address) { m_currentAddress = address; }
+    uint32_t CurrentPort() const { return m_currentPort; }
+    void SetCurrentPort(uint32_t port) { m_currentPort = port; }
+
+private:
+    void ApplyPendingRefresh();
+
+    DeviceContext& m_ctx;
+    ConsoleVariables& m_variables;
+    TextSink& m_out;
+    std::atomic<bool> m_refreshPending{false};
+    std::atomic<uint32_t> m_currentAddress{0};
+    std::atomic<uint32_t> m_currentPort{0};
+};

@@ -1,0 +1,86 @@
+#include "console/PaneScroll.h"
+
+#include <algorithm>
+
+#include "console/TextGrid.h"
+
+void PaneScroll::SetMetrics(int charWidth, int lineHeight) {
+    m_charWidth = std::max(charWidth, 1);
+    m_lineHeight = std::max(lineHeight, 1);
+    UpdateRanges();
+}
+
+void PaneScroll::Resize(int clientWidth, int clientHeight) {
+    m_clientWidth = std::max(clientWidth, 0);
+    m_clientHeight = std::max(clientHeight, 0);
+    UpdateRanges();
+    m_x = -kLeftMargin;
+}
+
+void PaneScroll::Reset() {
+    m_x = -kLeftMargin;
+    m_y = 0;
+    UpdateRanges();
+}
+
+void PaneScroll::UpdateRanges() {
+    m_maxY = std::max(m_lineHeight * kGridRows - m_clientHeight, 0);
+    m_maxX = std::max(m_charWidth * kGridColumns - m_clientWidth, 0);
+    ClampVertical();
+    ClampHorizontal();
+}
+
+void PaneScroll::ClampVertical() { m_y = std::clamp(m_y, 0, m_maxY); }
+
+void PaneScroll::ClampHorizontal() {
+    m_x = std::min(m_x, m_maxX);
+    if (m_x <= 0) m_x = -kLeftMargin;
+}
+
+void PaneScroll::Vertical(ScrollAction action, int position) {
+    switch (action) {
+    case ScrollAction::LineBack: m_y -= m_lineHeight; break;
+    case ScrollAction::LineForward: m_y += m_lineHeight; break;
+    case ScrollAction::PageBack: m_y -= m_clientHeight; break;
+    case ScrollAction::PageForward: m_y += m_clientHeight; break;
+    case ScrollAction::ToStart: m_y = 0; break;
+    case ScrollAction::ToEnd: m_y = m_maxY; break;
+    case ScrollAction::ToPosition: m_y = position; break;
+    }
+    ClampVertical();
+}
+
+void PaneScroll::Horizontal(ScrollAction action, int position) {
+    switch (action) {
+    case ScrollAction::LineBack: m_x -= m_charWidth; break;
+    // Moving right also leaves the margin in one step.
+    case ScrollAction::LineForward: m_x += m_charWidth + kLeftMargin; break;
+    case ScrollAction::PageBack: m_x -= m_clientWidth; break;
+    case ScrollAction::PageForward: m_x += m_clientWidth; break;
+    case ScrollAction::ToStart: m_x = 0; break;
+    case ScrollAction::ToEnd: m_x = m_maxX; break;
+    case ScrollAction::ToPosition: m_x = position; break;
+    }
+    ClampHorizontal();
+}
+
+void PaneScroll::FollowCursor(int cursorRow) {
+    const int visibleRows = m_clientHeight / m_lineHeight;
+    const int wanted = (cursorRow - (visibleRows - 2)) * m_lineHeight;
+    if (wanted > m_y) {
+        m_y = wanted;
+        ClampVertical();
+    }
+}
+
+PaneScroll::Span PaneScroll::RowsCovering(int top, int bottom) const {
+    const int first = std::clamp((top + m_y) / m_lineHeight, 0, kGridRows - 1);
+    const int last = std::clamp((bottom - 1 + m_y) / m_lineHeight, 0, kGridRows - 1);
+    return {first, last};
+}
+
+PaneScroll::Span PaneScroll::ColumnsCovering(int left, int right) const {
+    const int first = std::clamp((left + m_x) / m_charWidth, 0, kGridColumns - 1);
+    const int last = std::clamp((right - 1 + m_x) / m_charWidth, 0, kGridColumns - 1);
+    return {first, last};
+}

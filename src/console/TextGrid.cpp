@@ -1,0 +1,144 @@
+#include "console/TextGrid.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kBell = 7;
+constexpr char kBackspace = 8;
+constexpr char kTab = 9;
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
+constexpr int kTabWidth = 3;
+// The grid keeps its bottom row blank: a new line from here scrolls.
+constexpr int kLastCursorRow = kGridRows - 2;
+
+}  // namespace
+
+TextGrid::TextGrid(GridFlavour flavour) : m_flavour(flavour), m_observer(&s_noObserver) {
+    for (auto& row : m_cells) row.fill(' ');
+}
+
+void TextGrid::AppendText(const char* text, size_t length) {
+    std::lock_guard lock(m_lock);
+    for (size_t i = 0; i < length; ++i) Put(text[i]);
+    m_observer->GridChanged();
+}
+
+void TextGrid::WriteAtColumn(int column, std::string_view text) {
+    std::lock_guard lock(m_lock);
+    m_cursor.column = std::clamp(column, 0, kGridColumns - 1);
+    for (char c : text) Put(c);
+    m_observer->GridChanged();
+}
+
+void TextGrid::Clear() {
+    std::lock_guard lock(m_lock);
+    for (auto& row : m_cells) row.fill(' ');
+    m_cursor = {};
+    m_observer->GridChanged();
+}
+
+void TextGrid::SetCarriageReturnOnly(std::function<bool()> rule) {
+    std::lock_guard lock(m_lock);
+    m_crOnly = std::move(rule);
+}
+
+void TextGrid::SetObserver(GridObserver* observer) {
+    std::lock_guard lock(m_lock);
+    m_observer = observer ? observer : &s_noObserver;
+}
+
+GridCursor TextGrid::Cursor() const {
+    std::lock_guard lock(m_lock);
+    return m_cursor;
+}
+
+std::string TextGrid::Row(int row) const {
+    std::lock_guard lock(m_lock);
+    const RowCells& cells = m_cells.at(static_cast<size_t>(row));
+    return std::string(cells.data(), cells.size());
+}
+
+std::vector<std::string> TextGrid::Rows(int first, int count) const {
+    std::vector<std::string> rows;
+    const int begin = std::max(first, 0);
+    const int end = std::min(first + count, kGridRows);
+    std::lock_guard lock(m_lock);
+    for (int r = begin; r < end; ++r) {
+        const RowCells& cells = m_cells[static_cast<size_t>(r)];
+        rows.emplace_back(cells.data(), cells.size());
+    }
+    return rows;
+}
+
+std::string TextGrid::RowTrimmed(int row) const {
+    std::lock_guard lock(m_lock);
+    return std::string(TrimmedLocked(row));
+}
+
+std::string_view TextGrid::TrimmedLocked(int row) const {
+    const RowCells& cells = m_cells.at(static_cast<size_t>(row));
+    std::string_view text(cells.data(), cells.size());
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+bool TextGrid::CarriageReturnOnly() const {
+    return m_flavour == GridFlavour::Terminal || (m_crOnly && m_crOnly());
+}
+
+void TextGrid::Put(char c) {
+    switch (c) {
+    case kBell:
+        m_observer->Bell();
+        break;
+    case kBackspace:
+        if (m_flavour == GridFlavour::Terminal) {
+            if (m_cursor.column > 0) --m_cursor.column;
+            break;
+        }
+        // The prompt in column 0 is never erased.
+        if (m_cursor.column > 1) --m_cursor.column;
+        Store(' ');
+        if (m_cursor.column > 1) --m_cursor.column;
+        break;
+    case kTab:
+        if (m_cursor.column + kTabWidth < kGridColumns) m_cursor.column += kTabWidth;
+        break;
+    case kLineFeed:
+        NewLine();
+        break;
+    case kCarriageReturn:
+        m_cursor.column = 0;
+        if (!CarriageReturnOnly()) NewLine();
+        break;
+    default:
+        Store(c);
+        break;
+    }
+}
+
+void TextGrid::Store(char c) {
+    m_cells[static_cast<size_t>(m_cursor.row)][static_cast<size_t>(m_cursor.column)] = c;
+    if (m_cursor.column < kGridColumns - 1) {
+        ++m_cursor.column;
+        return;
+    }
+    // Wrapping continues on the next line exactly once, whatever the
+    // carriage-return rule says.
+    m_cursor.column = 0;
+    NewLine();
+}
+
+void TextGrid::NewLine() {
+    m_observer->RowLeft(TrimmedLocked(m_cursor.row));
+    if (m_cursor.row < kLastCursorRow) {
+        ++m_cursor.row;
+    } else {
+        std::move(m_cells.begin() + 1, m_cells.end(), m_cells.begin());
+        m_cells.back().fill(' ');
+        m_cursor.row = kLastCursorRow;
+    }
+    m_observer->CursorLineAdvanced(m_cursor.row);
+}
