@@ -1,0 +1,101 @@
+#pragma once
+// One simulated board on the PCI bus: a Qiv chip, the local bus behind it
+// with 1 MB of RAM at local address 0 (and, on boards that have one, the
+// latch that holds the local CPU), the host's DMA scratch buffer, where the
+// board sits on the bus, and the faults the library should report for it.
+//
+// The board powers up like the real one: registers at their reset values,
+// then, with an EEPROM present, loaded from it. The EEPROM image starts as
+// the reference board's. The PCI base addresses are sized from the local
+// space range registers at power-up and stay so.
+//
+// Library calls and host windows hold Lock() while they touch the board;
+// code that changes a board while another thread uses it does the same.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "sim/SimChip.h"
+#include "sim/SimLocalBus.h"
+
+struct SimBoardSpec {
+    ChipType chip = Chip6271;
+    uint16_t deviceId = 0;
+    uint16_t vendorId = kQivVendorId;
+    uint32_t bus = 1;
+    uint32_t slot = 4;
+    std::string name;  // the name text the library reports
+    bool eepromPresent = true;
+    bool cpuHoldLatch = false;  // a byte latch at local 80000000h holds the CPU
+
+    // The reference board of `chip` (its first entry in the reference-board
+    // table) at bus/slot, named after the chip.
+    static SimBoardSpec Reference(ChipType chip, uint32_t bus, uint32_t slot);
+};
+
+// Failures the simulated library reports for this board on request.
+struct SimBoardFaults {
+    static constexpr uint32_t kAnyRegister = 0xFFFFFFFF;
+
+    bool openFails = false;
+    bool closeFails = false;
+    std::optional<uint32_t> registerWriteFailsAt;  // a register offset, or kAnyRegister
+};
+
+class SimBoard {
+public:
+    static constexpr uint32_t kRamBase = 0;
+    static constexpr uint32_t kRamSize = 0x100000;
+    static constexpr uint32_t kHoldLatchAddress = 0x80000000;
+    static constexpr uint32_t kCommonBufferSize = 0x10000;
+
+    // `index` is the board's position on the bus; it chooses its PCI
+    // addresses and interrupt line.
+    SimBoard(const SimBoardSpec& spec, uint32_t index);
+    SimBoard(const SimBoard&) = delete;
+    SimBoard& operator=(const SimBoard&) = delete;
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock(m_lock); }
+
+    uint32_t Bus() const { return m_spec.bus; }
+    uint32_t Slot() const { return m_spec.slot; }
+    const std::string& Name() const { return m_spec.name; }
+    // As configuration space holds them now (an EEPROM reload may change them).
+    uint32_t DeviceId() const { return m_chip.Config().Read(0x00) >> 16; }
+    uint32_t VendorId() const { return m_chip.Config().Read(0x00) & 0xFFFF; }
+
+    SimChip& Chip() { return m_chip; }
+    const SimChip& Chip() const { return m_chip; }
+    SimLocalBus& LocalBus() { return m_localBus; }
+    SimRam& Ram() { return *m_ram; }
+    SimRam& CommonBuffer() { return *m_commonBuffer; }
+    std::shared_ptr<SimRam> SharedCommonBuffer() const { return m_commonBuffer; }
+    uint32_t CommonBufferPhysicalAddress() const { return m_commonBufferPhysical; }
+
+    // Size of PCI base address register `bar` (0 to 5), 0 when the chip has none there.
+    uint32_t BarSize(size_t bar) const { return m_barSizes.at(bar); }
+    const SimBar& Bar(size_t bar) const { return m_chip.Table().bars.at(bar); }
+
+    bool CpuHeld() const;
+    void SetCpuHeld(bool held);
+
+    SimBoardFaults& Faults() { return m_faults; }
+
+private:
+    void AssignBaseAddresses(uint32_t index);
+
+    SimBoardSpec m_spec;
+    std::mutex m_lock;
+    SimLocalBus m_localBus;
+    SimChip m_chip;
+    std::shared_ptr<SimRam> m_ram;
+    std::shared_ptr<SimHoldLatch> m_holdLatch;
+    std::shared_ptr<SimRam> m_commonBuffer;
+    uint32_t m_commonBufferPhysical;
+    std::array<uint32_t, 6> m_barSizes{};
+    SimBoardFaults m_faults;
+};

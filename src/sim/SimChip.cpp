@@ -1,0 +1,198 @@
+#include "sim/SimChip.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr uint16_t kStatusCapabilities = 1u << 4;
+
+// Standard header dwords every chip has in common: command/status (status
+// error bits write-one-to-clear), cache line size and latency timer, and the
+// interrupt line with pin A. Identity and base addresses belong to the board.
+constexpr std::array<SimConfigDword, 3> kCommonHeader{{
+    {0x04, 0x02800007, 0x000003FF, 0xF9000000},
+    {0x0C, 0x00002000, 0x0000FFFF},
+    {0x3C, 0x00000100, 0x000000FF, 0, true},
+}};
+
+uint32_t WidthMask(int width) { return width == 4 ? 0xFFFFFFFF : (1u << (8 * width)) - 1; }
+
+}  // namespace
+
+template <typename Visit>
+void SimChip::ForEachConfigDword(Visit visit) const {
+    for (const auto& dword : kCommonHeader) visit(dword);
+    for (const auto& dword : m_table.configDwords) visit(dword);
+}
+
+template <typename Move>
+void SimChip::ForEachEepromField(Move move) {
+    for (const auto& field : m_table.eepromLayout)
+        for (uint32_t i = 0; i < field.count; ++i) move(field, field.eepromOffset + 4 * i, field.targetOffset + 4 * i);
+}
+
+SimChip::SimChip(ChipType type, SimLocalBus& localBus)
+    : m_table(SimChipTableFor(type)),
+      m_localBus(localBus),
+      m_registers(m_table.registerBytes / 4, 0),
+      m_eeprom(ChipInfoFor(type)->eepromBytes / 2, 0xFFFF) {
+    for (const auto& r : m_table.resetValues) SetRegister(r.offset, r.value);
+
+    ForEachConfigDword([this](const SimConfigDword& dword) { m_config.Define(dword); });
+    m_config.Set(0x08, m_table.classRevision);
+    if (m_table.hasCapabilities) {
+        m_config.Set(0x04, m_config.Read(0x04) | uint32_t{kStatusCapabilities} << 16);
+        m_config.Set(0x34, 0x40);
+    }
+}
+
+uint32_t SimChip::ReadOnlyMask(uint32_t offset) const {
+    for (const auto& r : m_table.readOnly)
+        if (r.offset == offset) return r.mask;
+    return 0;
+}
+
+bool SimChip::IsDoorbell(uint32_t offset) const {
+    return offset == m_table.pciToLocalDoorbell || offset == m_table.localToPciDoorbell;
+}
+
+bool SimChip::WriteRegister(uint32_t offset, uint32_t value, SimSide side) {
+    if (!HasRegister(offset)) return false;
+    uint32_t& reg = m_registers[offset / 4];
+    if (IsDoorbell(offset)) {
+        // The ringing side sets bits, the answering side clears them with ones.
+        const bool rings = (offset == m_table.pciToLocalDoorbell) == (side == SimSide::Pci);
+        reg = rings ? (reg | value) : (reg & ~value);
+    } else {
+        const uint32_t readOnly = ReadOnlyMask(offset);
+        reg = (reg & readOnly) | (value & ~readOnly);
+        if (offset == m_table.controlOffset) ControlWritten(value);
+    }
+    if (side == SimSide::Pci && m_observer) m_observer(offset);
+    return true;
+}
+
+bool SimChip::LoadRegister(uint32_t offset, int width, uint32_t& value) const {
+    if (width != 1 && width != 2 && width != 4) return false;
+    const uint32_t dword = offset & ~3u;
+    if (offset % static_cast<uint32_t>(width) != 0 || !HasRegister(dword)) return false;
+    value = (Register(dword) >> (8 * (offset % 4))) & WidthMask(width);
+    return true;
+}
+
+bool SimChip::StoreRegister(uint32_t offset, int width, uint32_t value, SimSide side) {
+    uint32_t current = 0;
+    if (!LoadRegister(offset, width, current)) return false;
+    const uint32_t dword = offset & ~3u;
+    const uint32_t shift = 8 * (offset % 4);
+    const uint32_t lanes = WidthMask(width) << shift;
+    const uint32_t placed = (value << shift) & lanes;
+    // A doorbell sees ones only in the lanes written; other registers keep
+    // the bytes outside the lanes.
+    const uint32_t merged = IsDoorbell(dword) ? placed : (Register(dword) & ~lanes) | placed;
+    return WriteRegister(dword, merged, side);
+}
+
+void SimChip::StoreControl(uint32_t value) {
+    SetRegister(m_table.controlOffset, (value & ~kEepromPresent) | (m_eepromPresent ? kEepromPresent : 0));
+}
+
+void SimChip::ControlWritten(uint32_t value) {
+    if (value & kSoftwareReset) {
+        SoftwareReset();
+        StoreControl(value);  // the reset stays asserted until the host clears the bit
+    }
+    if (value & kReloadFromEeprom) ReloadFromEeprom();
+    StoreControl(Register(m_table.controlOffset) & ~kReloadFromEeprom);  // the reload completes at once
+}
+
+std::optional<uint32_t> SimChip::MailboxOffset(uint32_t n) const {
+    if (n >= m_table.mailboxOffsets.size()) return std::nullopt;
+    return m_table.mailboxOffsets[n];
+}
+
+void SimChip::SetEepromPresent(bool present) {
+    m_eepromPresent = present;
+    StoreControl(Register(m_table.controlOffset));
+}
+
+uint32_t SimChip::EepromField(uint32_t offset, int bytes) const {
+    uint32_t value = 0;
+    for (uint32_t k = offset; k < offset + static_cast<uint32_t>(bytes); ++k) {
+        const uint16_t word = m_eeprom.at(k / 2);
+        value = value << 8 | (k % 2 == 0 ? word >> 8 : word & 0xFFu);
+    }
+    return value;
+}
+
+void SimChip::SetEepromField(uint32_t offset, int bytes, uint32_t value) {
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8) {
+        const uint32_t k = offset + static_cast<uint32_t>(i);
+        uint16_t& word = m_eeprom.at(k / 2);
+        const auto byte = static_cast<uint16_t>(value & 0xFF);
+        word = k % 2 == 0 ? static_cast<uint16_t>((word & 0x00FF) | byte << 8) : static_cast<uint16_t>((word & 0xFF00) | byte);
+    }
+}
+
+void SimChip::LoadField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset) {
+    const uint32_t value = EepromField(eepromOffset, field.bytes);
+    if (field.target == SimEepromTarget::LocalRegister) {
+        SetRegister(targetOffset, value);
+        return;
+    }
+    for (uint32_t i = 0; i < field.bytes; ++i) m_config.SetByte(targetOffset + i, static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void SimChip::CaptureField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset) {
+    uint32_t value = 0;
+    if (field.target == SimEepromTarget::LocalRegister) {
+        value = Register(targetOffset);
+        if (targetOffset == m_table.controlOffset) value &= ~(kSoftwareReset | kReloadFromEeprom | kEepromPresent);
+    } else {
+        for (uint32_t i = 0; i < field.bytes; ++i) value |= uint32_t{m_config.Byte(targetOffset + i)} << (8 * i);
+    }
+    SetEepromField(eepromOffset, field.bytes, value);
+}
+
+void SimChip::CaptureToEeprom() {
+    ForEachEepromField([this](const SimEepromField& f, uint32_t e, uint32_t t) { CaptureField(f, e, t); });
+    if (m_table.eepromExtraOffset != kSimNoRegister) SetEepromField(m_table.eepromExtraOffset, 4, m_table.eepromExtraValue);
+}
+
+bool SimChip::ReloadFromEeprom() {
+    if (!m_eepromPresent) return false;
+    ForEachEepromField([this](const SimEepromField& f, uint32_t e, uint32_t t) { LoadField(f, e, t); });
+    StoreControl(Register(m_table.controlOffset) & ~(kSoftwareReset | kReloadFromEeprom));
+    return true;
+}
+
+void SimChip::SoftwareReset() {
+    std::fill(m_registers.begin(), m_registers.end(), 0);
+    for (const auto& r : m_table.resetValues) SetRegister(r.offset, r.value);
+    StoreControl(Register(m_table.controlOffset));
+    ForEachConfigDword([this](const SimConfigDword& dword) {
+        if (dword.clearedByReset) m_config.Set(dword.offset, dword.value);
+    });
+    m_localBus.LocalReset();
+}
+
+void SimChip::SetCpuHeld(bool held) {
+    if (!HasCpuHold()) return;
+    const uint32_t control = Register(m_table.controlOffset);
+    SetRegister(m_table.controlOffset, held ? (control | m_table.cpuHoldBit) : (control & ~m_table.cpuHoldBit));
+}
+
+uint32_t SimChip::LocalSpaceSize(uint32_t space) const {
+    const uint32_t mask = Register(m_table.localSpaces[space].rangeOffset) & ~0xFu;
+    return ~mask + 1 == 0 ? ~0xFu : ~mask + 1;
+}
+
+std::optional<uint32_t> SimChip::LocalAddress(uint32_t space, uint32_t offset) const {
+    if (space >= m_table.localSpaces.size()) return std::nullopt;
+    const SimLocalSpace& s = m_table.localSpaces[space];
+    const uint32_t mask = Register(s.rangeOffset) & ~0xFu;
+    const uint32_t remap = Register(s.remapOffset);
+    if ((remap & 1) == 0 || offset > ~mask) return std::nullopt;
+    return (remap & mask) + offset;
+}

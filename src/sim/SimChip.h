@@ -1,0 +1,115 @@
+#pragma once
+// One simulated Qiv chip: its local register file with the control register's
+// reset and EEPROM-reload behaviour, mailboxes and doorbells, PCI
+// configuration space, serial EEPROM image, and the local-space windows that
+// translate PCI offsets to addresses on the board's local bus.
+//
+// Registers are written from one of two sides. The PCI side is the host
+// (library calls, host windows); the local side is the board's own CPU (the
+// resident monitor model). The doorbells behave differently per side: the
+// side that rings sets bits, the other side clears them by writing ones.
+// The Set... functions change state directly, without side effects, for
+// tests and board set-up.
+//
+// Not thread-safe; SimBoard serialises access.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "sim/SimChipTable.h"
+#include "sim/SimConfigSpace.h"
+#include "sim/SimLocalBus.h"
+
+enum class SimSide { Pci, Local };
+
+class SimChip {
+public:
+    static constexpr uint32_t kSoftwareReset = 1u << 30;
+    static constexpr uint32_t kReloadFromEeprom = 1u << 29;
+    static constexpr uint32_t kEepromPresent = 1u << 28;
+
+    // Registers at their reset values, the chip part of configuration space
+    // set up, the EEPROM image blank (all ones) and missing.
+    SimChip(ChipType type, SimLocalBus& localBus);
+
+    const SimChipTable& Table() const { return m_table; }
+    ChipType Type() const { return m_table.type; }
+
+    // --- local registers (byte offsets, dword-aligned) ---
+    bool HasRegister(uint32_t offset) const { return offset % 4 == 0 && offset < m_table.registerBytes; }
+    uint32_t Register(uint32_t offset) const { return m_registers[offset / 4]; }  // offset must exist
+    // False for an offset outside the register file. Read-only bits keep
+    // their value; the control register and doorbells act.
+    bool WriteRegister(uint32_t offset, uint32_t value, SimSide side);
+    void SetRegister(uint32_t offset, uint32_t value) { m_registers[offset / 4] = value; }
+    // Part of a register, 1, 2 or 4 bytes at a width-aligned byte offset.
+    bool LoadRegister(uint32_t offset, int width, uint32_t& value) const;
+    bool StoreRegister(uint32_t offset, int width, uint32_t value, SimSide side);
+
+    // Mailbox n (0 to 7) as the library numbers it; nullopt where the chip has none.
+    std::optional<uint32_t> MailboxOffset(uint32_t n) const;
+
+    // Called after every register write from the PCI side, with its offset,
+    // so a model of the board's resident program can answer the host.
+    void SetPciWriteObserver(std::function<void(uint32_t offset)> observer) { m_observer = std::move(observer); }
+
+    // --- PCI configuration space ---
+    SimConfigSpace& Config() { return m_config; }
+    const SimConfigSpace& Config() const { return m_config; }
+
+    // --- serial EEPROM ---
+    bool EepromPresent() const { return m_eepromPresent; }
+    void SetEepromPresent(bool present);
+    const std::vector<uint16_t>& Eeprom() const { return m_eeprom; }
+    void SetEepromWord(uint32_t index, uint16_t value) { m_eeprom.at(index) = value; }
+    // A field of `bytes` bytes at EEPROM byte offset `offset`, most significant byte first.
+    uint32_t EepromField(uint32_t offset, int bytes) const;
+    void SetEepromField(uint32_t offset, int bytes, uint32_t value);
+    // Writes the registers and configuration bytes the EEPROM initialises
+    // into the image, the inverse of a reload.
+    void CaptureToEeprom();
+
+    // --- reset and reload ---
+    // What bit 30 of the control register does: registers to their reset
+    // values, the configuration dwords a reset clears put back, the local bus reset.
+    void SoftwareReset();
+    // What bit 29 does: loads the registers and configuration bytes of the
+    // EEPROM layout from the image. False, and nothing changes, without an EEPROM.
+    bool ReloadFromEeprom();
+
+    // --- local CPU ---
+    bool HasCpuHold() const { return m_table.cpuHoldBit != 0; }
+    bool CpuHeld() const { return HasCpuHold() && (Register(m_table.controlOffset) & m_table.cpuHoldBit); }
+    void SetCpuHeld(bool held);
+
+    // --- local spaces ---
+    // Size of local space `space` as its range register gives it (at most 4 GB - 16).
+    uint32_t LocalSpaceSize(uint32_t space) const;
+    // The local bus address behind `offset` of the space's PCI window, or
+    // nullopt when the space is disabled or the offset lies beyond its range.
+    std::optional<uint32_t> LocalAddress(uint32_t space, uint32_t offset) const;
+    SimLocalBus& LocalBus() const { return m_localBus; }
+
+private:
+    void StoreControl(uint32_t value);
+    void ControlWritten(uint32_t value);
+    uint32_t ReadOnlyMask(uint32_t offset) const;
+    bool IsDoorbell(uint32_t offset) const;
+    // Moves one EEPROM layout field between the image and the chip.
+    void LoadField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset);
+    void CaptureField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset);
+    template <typename Move>
+    void ForEachEepromField(Move move);
+    template <typename Visit>
+    void ForEachConfigDword(Visit visit) const;
+
+    const SimChipTable& m_table;
+    SimLocalBus& m_localBus;
+    std::vector<uint32_t> m_registers;
+    SimConfigSpace m_config;
+    std::vector<uint16_t> m_eeprom;
+    bool m_eepromPresent = false;
+    std::function<void(uint32_t)> m_observer;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// What tells the simulated chips apart, as data: one table per chip type.
+// SimChip holds the behaviour and reads everything chip-specific from here.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "access/ChipTypes.h"
+
+// One local register with a value other than zero after a reset.
+struct SimRegisterValue {
+    uint32_t offset;
+    uint32_t value;
+};
+
+// Bits of a local register the host cannot change.
+struct SimReadOnlyBits {
+    uint32_t offset;
+    uint32_t mask;
+};
+
+// One dword of PCI configuration space. Dwords no table lists read as 0
+// and ignore writes. Writable bits take the written value; bits set in
+// writeOneToClear are cleared by writing 1 and kept by writing 0.
+struct SimConfigDword {
+    uint8_t offset;
+    uint32_t value;
+    uint32_t writable;
+    uint32_t writeOneToClear = 0;
+    bool clearedByReset = false;  // a software reset puts `value` back
+};
+
+enum class SimEepromTarget : uint8_t { PciConfig, LocalRegister };
+
+// One field of the EEPROM image. EEPROM byte offsets count as the chip sees
+// them: the even byte of a word is its most significant one. `count` fields
+// of 4 bytes follow one another and load consecutive registers.
+struct SimEepromField {
+    uint16_t eepromOffset;
+    uint8_t bytes;  // 1 to 4; the value lands in config space least significant byte first
+    SimEepromTarget target;
+    uint16_t targetOffset;
+    uint8_t count = 1;
+};
+
+enum class SimBarKind : uint8_t { None, Registers, IoRegisters, LocalSpace };
+
+// One of the six PCI base address registers. A local space's size comes from
+// its range register when the board powers up.
+struct SimBar {
+    SimBarKind kind = SimBarKind::None;
+    uint8_t space = 0;  // index into SimChipTable::localSpaces
+};
+
+// A PCI-to-local window: bits 31:4 of the range register mask the window,
+// bits 31:4 of the remap register give its local base, bit 0 enables it.
+struct SimLocalSpace {
+    uint32_t rangeOffset;
+    uint32_t remapOffset;
+};
+
+constexpr uint32_t kSimNoRegister = 0xFFFFFFFF;
+
+struct SimChipTable {
+    ChipType type;
+    std::string_view boardName;  // name text of the simulated reference board
+    uint32_t registerBytes;      // size of the local register file, a power of two
+    uint32_t classRevision;      // PCI configuration dword 08h
+
+    uint32_t controlOffset;  // software reset, EEPROM reload and EEPROM present bits
+    uint32_t cpuHoldBit;     // control register bit holding the local CPU, 0 if none
+
+    // Mailboxes 0 to 7 as the library numbers them; empty on chips without.
+    std::span<const uint32_t> mailboxOffsets;
+    uint32_t pciToLocalDoorbell;  // kSimNoRegister on chips without doorbells
+    uint32_t localToPciDoorbell;
+
+    std::span<const SimRegisterValue> resetValues;
+    // Values the reference board's EEPROM programs on top of the reset values.
+    std::span<const SimRegisterValue> eepromValues;
+    std::span<const SimReadOnlyBits> readOnly;
+
+    // Capability dwords and other chip-specific configuration dwords; the
+    // standard header common to all chips is added by SimChip.
+    std::span<const SimConfigDword> configDwords;
+    bool hasCapabilities;
+
+    // The image size is the chip's ChipInfo::eepromBytes.
+    std::span<const SimEepromField> eepromLayout;
+    // A 32-bit EEPROM field that loads no register, with the reference
+    // board's value (the Q620 keeps its clock frequency there).
+    uint32_t eepromExtraOffset = kSimNoRegister;
+    uint32_t eepromExtraValue = 0;
+
+    std::array<SimBar, 6> bars;
+    std::span<const SimLocalSpace> localSpaces;
+};
+
+const SimChipTable& SimChipTableFor(ChipType type);  // type must be 1 to 4
