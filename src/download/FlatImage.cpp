@@ -3,24 +3,33 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
+
+}  // namespace
+
 Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k) {
     if (image.empty()) return Failure("there is no image to flatten");
     auto records = ReadRecords(image, layout);
     if (!records) return records.Error();
     if (records.Value().empty() && !fixed512k) return Failure("the image holds no records");
 
-    // Ends are 64-bit: a record near the top of the address space must not wrap.
+    // Ends are 64-bit so that a record near the top of the address space cannot wrap.
     uint64_t low = UINT64_MAX;
     uint64_t high = 0;
     for (const ImageRecord& record : records.Value()) {
         const uint64_t end = uint64_t{record.address} + record.Length();
+        if (end > kAddressSpaceEnd)
+            return Failure(Format("the record at %08Xh, %u bytes long, runs past the top of the address space",
+                                  record.address, record.Length()));
         if (fixed512k && end > kFixedFlatBytes)
             return Failure(Format("the record at %08Xh, %u bytes long, lies outside the 512 KB image (0 to 7FFFFh)",
                                   record.address, record.Length()));
         low = std::min<uint64_t>(low, record.address);
         high = std::max(high, end);
         if (high - low > kMaxFlatBytes)
-            return Failure(Format("the records span %08llXh to %09llXh, more than the 1 MB a flat image may hold",
+            return Failure(Format("the records span %08llXh to %08llXh, more than the 1 MB a flat image may hold",
                                   static_cast<unsigned long long>(low), static_cast<unsigned long long>(high)));
     }
 

@@ -19,8 +19,9 @@ constexpr uint32_t kFixedFlatBytes = 0x80000;  // 512 KB from address 0
 
 // Copies every record to its place; only the 0/0 record ends the image, so a
 // record at address 0, or one without data, is data like any other. Fails on
-// a malformed image, records spanning more than 1 MB, an image without
-// records, and with fixed512k on a record outside 0 to 7FFFFh.
+// a malformed image, records spanning more than 1 MB or past the top of the
+// address space, an image without records, and with fixed512k on a record
+// outside 0 to 7FFFFh.
 Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k);
 
 inline Outcome<FlatImage> FlattenImage(const CompressedImage& image, bool fixed512k) {

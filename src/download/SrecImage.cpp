@@ -94,7 +94,8 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> line) {
             if (i == 0) return LineFault("the count is not two hex digits");
             // Text after the checksum is ignored.
             if (i > m_bytes[0]) break;
-            return LineFault(Format("a non-hex character in byte %zu of the record", i));
+            const size_t column = 3 + 2 * i + (high == kNotHex ? 0 : 1);  // 1-based, after "Sn"
+            return LineFault(Format("a non-hex character at column %zu", column));
         }
         m_bytes[i] = static_cast<uint8_t>(high << 4 | low);
     }

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "ImageFixtures.h"
+#include "download/ElfImage.h"
+
+namespace {
+
+// The address word is always big-endian; the length word and the entry point
+// follow the file's order.
+TEST(ElfImage, LittleEndianFile) {
+    auto image = ConvertElf(ElfFile(WordOrder::Little, 0x00012345, 0x00012400, Counting(6)));
+    ASSERT_TRUE(image) << image.Error().reason;
+    const Bytes expected = {0x00, 0x01, 0x23, 0x45, 6, 0, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(image.Value().bytes, expected);
+    EXPECT_EQ(image.Value().entryPoint, 0x00012400u);
+    const std::vector<TestRecord> records = {{0x00012345, Counting(6)}};
+    EXPECT_EQ(RecordsOf(image.Value()), records);
+}
+
+TEST(ElfImage, BigEndianFile) {
+    auto image = ConvertElf(ElfFile(WordOrder::Big, 0x00012345, 0x00012400, Counting(6)));
+    ASSERT_TRUE(image) << image.Error().reason;
+    const Bytes expected = {0x00, 0x01, 0x23, 0x45, 0, 0, 0, 6, 0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(image.Value().bytes, expected);
+    EXPECT_EQ(image.Value().entryPoint, 0x00012400u);
+}
+
+TEST(ElfImage, RefusesOtherFiles) {
+    Bytes systemV = ElfFile(WordOrder::Little, 0, 0, Counting(4));
+    systemV[0] = 0x7F;
+    EXPECT_FALSE(ConvertElf(systemV));
+    EXPECT_FALSE(ConvertElf(Bytes{}));
+    const Bytes shortHeader = Bytes{0x4F, 0x50, 0x52, 0x00, 0, 0, 0x10, 0};
+    auto image = ConvertElf(shortHeader);
+    ASSERT_FALSE(image);
+    EXPECT_NE(image.Error().reason.find("too short for the 32-byte IBM ELF header"), std::string::npos);
+}
+
+}  // namespace
