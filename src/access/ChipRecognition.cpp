@@ -15,8 +15,7 @@ bool HasNamePrefix(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-ChipType RecogniseChipType(const std::function<uint32_t(uint32_t offset)>& readRegister,
-                           std::string_view serialText) {
+ChipType RecogniseChipType(const std::function<uint32_t(uint32_t offset)>& readRegister, std::string_view serialText) {
     const uint32_t bridgeId = readRegister(kBridgeIdRegister) >> 16;
     if (bridgeId == 0x6271) return Chip6271;
     if (bridgeId == 0x6273) return Chip6273;

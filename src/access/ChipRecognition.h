@@ -13,5 +13,4 @@ constexpr uint32_t kQ620IdRegister = 0xE8;
 
 // Reads register 70h, then E8h only if 70h did not identify the chip, then
 // looks at the name text. ChipNone when nothing matches.
-ChipType RecogniseChipType(const std::function<uint32_t(uint32_t offset)>& readRegister,
-                           std::string_view serialText);
+ChipType RecogniseChipType(const std::function<uint32_t(uint32_t offset)>& readRegister, std::string_view serialText);

@@ -21,8 +21,8 @@ struct FakeDevice {
     std::string name;  // "0000:03:0e.0"
     uint16_t deviceId = 0;
     std::string vendorText = "0x5e2d\n";
-    std::vector<FakeBar> bars;   // window 0 upward
-    size_t configBytes = 256;    // 64 is what an unprivileged read gets
+    std::vector<FakeBar> bars;  // window 0 upward
+    size_t configBytes = 256;   // 64 is what an unprivileged read gets
 };
 
 class FakeSysfsTree {

@@ -64,8 +64,8 @@ TEST_F(SysfsEnumerationTest, LocationFilterMatchesEveryGivenField) {
     };
     for (const auto& c : cases) {
         const QivLocation filter{c.deviceId, c.vendorId, c.bus, c.slot, {}};
-        EXPECT_EQ(Count(filter), c.count) << std::hex << c.deviceId << " " << c.vendorId << " " << c.bus << " "
-                                          << c.slot;
+        EXPECT_EQ(Count(filter), c.count)
+            << std::hex << c.deviceId << " " << c.vendorId << " " << c.bus << " " << c.slot;
     }
 
     // A position counts among the matching devices only.

@@ -28,7 +28,8 @@ TEST_F(SysfsFailureTest, BrokenWindowFilesFailTheOpen) {
         void (*breakIt)(const std::filesystem::path& dir);
     } cases[] = {
         {"no resource list", [](const auto& dir) { std::filesystem::remove(dir / "resource"); }},
-        {"malformed resource list", [](const auto& dir) { FakeSysfsTree::WriteText(dir / "resource", "0x1 zz 0x200\n"); }},
+        {"malformed resource list",
+         [](const auto& dir) { FakeSysfsTree::WriteText(dir / "resource", "0x1 zz 0x200\n"); }},
         {"no register window file", [](const auto& dir) { std::filesystem::remove(dir / "resource0"); }},
         {"empty register window file", [](const auto& dir) { std::filesystem::resize_file(dir / "resource0", 0); }},
         {"register window is I/O",

@@ -45,8 +45,8 @@ TEST(SysfsParsing, ResourceListKindsAndSizes) {
     EXPECT_EQ((*table)[3].size, 0x10000u);
     EXPECT_EQ((*table)[4].kind, BarKind::Absent);  // lines the file does not have
 
-    for (const char* bad : {"0x1000 0x0fff 0x200\n", "0x1000 0x1fff\n", "0x1000 0x1fff 0x200 0x0\n",
-                            "zz 0x1fff 0x200\n"})
+    for (const char* bad :
+         {"0x1000 0x0fff 0x200\n", "0x1000 0x1fff\n", "0x1000 0x1fff 0x200 0x0\n", "zz 0x1fff 0x200\n"})
         EXPECT_FALSE(ParseResourceTable(bad)) << bad;
 }
 

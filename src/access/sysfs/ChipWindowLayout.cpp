@@ -11,7 +11,8 @@ constexpr std::array<LocalSpaceWindow, 2> kBridgeSpaces{{{2, 0x00, 0x04}, {3, 0x
 // Q620: window 0 holds the chip registers; local spaces 1 and 2 behind windows 1 and 2.
 constexpr std::array<LocalSpaceWindow, 2> kQ620Spaces{{{1, 0xA8, 0xAC}, {2, 0xB0, 0xB4}}};
 // 6275: local spaces 0 to 3 behind windows 2 to 5.
-constexpr std::array<LocalSpaceWindow, 4> k6275Spaces{{{2, 0x00, 0x14}, {3, 0x04, 0x18}, {4, 0x08, 0x1C}, {5, 0x0C, 0x20}}};
+constexpr std::array<LocalSpaceWindow, 4> k6275Spaces{
+    {{2, 0x00, 0x14}, {3, 0x04, 0x18}, {4, 0x08, 0x1C}, {5, 0x0C, 0x20}}};
 
 constexpr std::array<uint32_t, 8> kBridgeMailboxes{0x78, 0x7C, 0x48, 0x4C, 0x50, 0x54, 0x58, 0x5C};
 constexpr std::array<uint32_t, 8> kQ620Mailboxes{0x180, 0x184, 0x188, 0x18C, 0x190, 0x194, 0x198, 0x19C};

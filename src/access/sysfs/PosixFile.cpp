@@ -10,7 +10,8 @@ std::optional<size_t> ReadFileAt(const std::filesystem::path& file, uint64_t off
     if (!fd.IsOpen()) return std::nullopt;
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = pread(fd.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            pread(fd.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return std::nullopt;
         if (got == 0) break;

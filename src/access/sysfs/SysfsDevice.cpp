@@ -46,7 +46,8 @@ std::shared_ptr<SysfsDevice> SysfsDevice::Open(const PciFunctionDir& function, H
             error = barError;
             return nullptr;
         }
-        if (window.mapping) device->m_baseAddresses[bar] = windows.Map(window.mapping->Size(), window.mapping).value_or(0);
+        if (window.mapping)
+            device->m_baseAddresses[bar] = windows.Map(window.mapping->Size(), window.mapping).value_or(0);
     }
     device->m_entered = true;
     return device;

@@ -66,17 +66,20 @@ std::shared_ptr<SysfsDevice> SysfsQivApi::Lookup(QivHandle handle) const {
     return it == m_open.end() ? nullptr : *it;
 }
 
+std::optional<std::vector<PciFunctionDir>> SysfsQivApi::Functions(int& status) {
+    auto functions = ListQivFunctions(m_root);
+    if (!functions) status = Fail(kSysfsFileError, "Unable to read the PCI device directory " + m_root.string());
+    return functions;
+}
+
 std::optional<PciFunctionDir> SysfsQivApi::FindFunction(const QivLocation& filter, int& status) {
-    const auto functions = ListQivFunctions(m_root);
-    if (!functions) {
-        status = Fail(kSysfsFileError, "Unable to read the PCI device directory " + m_root.string());
-        return std::nullopt;
-    }
+    const auto functions = Functions(status);
+    if (!functions) return std::nullopt;
     const auto it = std::find_if(functions->begin(), functions->end(),
                                  [&](const PciFunctionDir& f) { return MatchesLocation(f, filter); });
     if (it == functions->end()) {
-        status = Fail(kSysfsNoDevice,
-                      "No Qiv device at bus " + Hex(filter.busNumber) + ", slot " + Hex(filter.slotNumber));
+        status =
+            Fail(kSysfsNoDevice, "No Qiv device at bus " + Hex(filter.busNumber) + ", slot " + Hex(filter.slotNumber));
         return std::nullopt;
     }
     return *it;
@@ -89,8 +92,9 @@ std::optional<std::filesystem::path> SysfsQivApi::ConfigFile(uint32_t bus, uint3
 }
 
 int SysfsQivApi::QivPciDeviceFind(QivLocation& location, uint32_t& request) {
-    const auto functions = ListQivFunctions(m_root);
-    if (!functions) return Fail(kSysfsFileError, "Unable to read the PCI device directory " + m_root.string());
+    int status = kQivSuccess;
+    const auto functions = Functions(status);
+    if (!functions) return status;
     std::vector<const PciFunctionDir*> matches;
     for (const auto& function : *functions)
         if (MatchesLocation(function, location)) matches.push_back(&function);
@@ -168,7 +172,8 @@ uint32_t SysfsQivApi::QivPciConfigRegisterRead(uint32_t bus, uint32_t slot, uint
     const auto config = ConfigFile(bus, slot, result);
     const auto value = config ? ReadConfigDword(*config, offset) : std::nullopt;
     if (config && !value)
-        result = Fail(kSysfsFileError, "Unable to read configuration offset " + Hex(offset) + " from " + config->string());
+        result =
+            Fail(kSysfsFileError, "Unable to read configuration offset " + Hex(offset) + " from " + config->string());
     SetStatus(status, result);
     return value.value_or(0);
 }
@@ -255,8 +260,8 @@ int SysfsQivApi::TransferLocal(QivHandle handle, uint32_t space, uint32_t localA
 
 // The remap argument asks the library to move a window onto the address if
 // needed; windows stay where the program put them, so it is not used.
-int SysfsQivApi::QivBusIopRead(QivHandle handle, uint32_t space, uint32_t localAddress, int /*remap*/,
-                               uint8_t* buffer, uint32_t byteCount, int widthCode) {
+int SysfsQivApi::QivBusIopRead(QivHandle handle, uint32_t space, uint32_t localAddress, int /*remap*/, uint8_t* buffer,
+                               uint32_t byteCount, int widthCode) {
     return TransferLocal(handle, space, localAddress, byteCount, buffer != nullptr, widthCode,
                          [&](SysfsDevice& device, int width) {
                              return device.ReadLocal(localAddress, {buffer, byteCount}, width);
@@ -306,7 +311,9 @@ uint32_t SysfsQivApi::QivIoPortRead(QivHandle handle, uint32_t port, int widthCo
         return 0;
     }
     const auto value = device->ReadPort(port, WidthBytes(widthCode));
-    SetStatus(status, value ? kQivSuccess : Fail(kSysfsOutOfRange, "Unable to read port " + Hex(port) + " of the device's I/O window"));
+    SetStatus(status, value
+                          ? kQivSuccess
+                          : Fail(kSysfsOutOfRange, "Unable to read port " + Hex(port) + " of the device's I/O window"));
     return value.value_or(0);
 }
 

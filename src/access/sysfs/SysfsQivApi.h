@@ -84,6 +84,8 @@ private:
     // even if another thread closes it meanwhile.
     std::shared_ptr<SysfsDevice> Lookup(QivHandle handle) const;
     int InvalidHandle();
+    // Every Qiv function on the bus, or a failure status.
+    std::optional<std::vector<PciFunctionDir>> Functions(int& status);
     // The first Qiv function matching `filter`, or a failure status.
     std::optional<PciFunctionDir> FindFunction(const QivLocation& filter, int& status);
     std::optional<std::filesystem::path> ConfigFile(uint32_t bus, uint32_t slot, int& status);

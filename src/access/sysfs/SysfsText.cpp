@@ -1,8 +1,8 @@
 #include "access/sysfs/SysfsText.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
-#include <cctype>
 
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, size_t maxBytes) {
     std::ifstream in(file, std::ios::binary);
