@@ -191,8 +191,10 @@ uint32_t SimChip::LocalSpaceSize(uint32_t space) const {
 std::optional<uint32_t> SimChip::LocalAddress(uint32_t space, uint32_t offset) const {
     if (space >= m_table.localSpaces.size()) return std::nullopt;
     const SimLocalSpace& s = m_table.localSpaces[space];
-    const uint32_t mask = Register(s.rangeOffset) & ~0xFu;
+    const uint32_t range = Register(s.rangeOffset);
+    const uint32_t mask = range & ~0xFu;
     const uint32_t remap = Register(s.remapOffset);
-    if ((remap & 1) == 0 || offset > ~mask) return std::nullopt;
+    // Bit 0 of the range maps the space into I/O space, which the memory window does not reach.
+    if ((range & 1) != 0 || (remap & 1) == 0 || offset > ~mask) return std::nullopt;
     return (remap & mask) + offset;
 }

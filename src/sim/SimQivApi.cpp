@@ -34,6 +34,24 @@ int UnitBytes(int widthCode) {
     }
 }
 
+// A local-bus transfer of byteCount bytes in units of the width code, checked
+// whole before the first unit moves. move(bus, address, bufferOffset, width)
+// moves one unit.
+template <typename MoveUnit>
+int MoveUnits(SimBoard* board, uint32_t space, uint32_t localAddress, const void* buffer, uint32_t byteCount,
+              int widthCode, MoveUnit move) {
+    if (!board) return kSimInvalidHandle;
+    const int width = UnitBytes(widthCode);
+    if (space != 0 || width == 0 || byteCount % static_cast<uint32_t>(width) != 0 || (!buffer && byteCount))
+        return kSimInvalidArgument;
+    auto lock = board->Lock();
+    const SimLocalBus& bus = board->LocalBus();
+    if (!bus.Decodes(localAddress, byteCount)) return kSimInvalidArgument;
+    for (uint32_t at = 0; at < byteCount; at += static_cast<uint32_t>(width))
+        if (!move(bus, localAddress + at, at, width)) return kSimFailed;
+    return kQivSuccess;
+}
+
 void Report(int* status, int value) {
     if (status) *status = value;
 }
@@ -246,38 +264,24 @@ void SimQivApi::QivRegisterDoorbellSet(QivHandle handle, uint32_t value) {
 
 int SimQivApi::QivBusIopRead(QivHandle handle, uint32_t space, uint32_t localAddress, int /*remap*/, uint8_t* buffer,
                              uint32_t byteCount, int widthCode) {
-    const auto board = BoardOf(handle);
-    if (!board) return kSimInvalidHandle;
-    const int width = UnitBytes(widthCode);
-    if (space != 0 || width == 0 || byteCount % static_cast<uint32_t>(width) != 0 || (!buffer && byteCount))
-        return kSimInvalidArgument;
-    auto lock = board->Lock();
-    const SimLocalBus& bus = board->LocalBus();
-    if (!bus.Decodes(localAddress, byteCount)) return kSimInvalidArgument;
-    for (uint32_t at = 0; at < byteCount; at += static_cast<uint32_t>(width)) {
-        uint32_t value = 0;
-        if (!bus.Read(localAddress + at, width, value)) return kSimFailed;
-        for (int i = 0; i < width; ++i) buffer[at + static_cast<uint32_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-    }
-    return kQivSuccess;
+    return MoveUnits(BoardOf(handle).get(), space, localAddress, buffer, byteCount, widthCode,
+                     [buffer](const SimLocalBus& bus, uint32_t address, uint32_t at, int width) {
+                         uint32_t value = 0;
+                         if (!bus.Read(address, width, value)) return false;
+                         for (int i = 0; i < width; ++i)
+                             buffer[at + static_cast<uint32_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+                         return true;
+                     });
 }
 
 int SimQivApi::QivBusIopWrite(QivHandle handle, uint32_t space, uint32_t localAddress, int /*remap*/,
                               const uint8_t* buffer, uint32_t byteCount, int widthCode) {
-    const auto board = BoardOf(handle);
-    if (!board) return kSimInvalidHandle;
-    const int width = UnitBytes(widthCode);
-    if (space != 0 || width == 0 || byteCount % static_cast<uint32_t>(width) != 0 || (!buffer && byteCount))
-        return kSimInvalidArgument;
-    auto lock = board->Lock();
-    const SimLocalBus& bus = board->LocalBus();
-    if (!bus.Decodes(localAddress, byteCount)) return kSimInvalidArgument;
-    for (uint32_t at = 0; at < byteCount; at += static_cast<uint32_t>(width)) {
-        uint32_t value = 0;
-        for (int i = width - 1; i >= 0; --i) value = value << 8 | buffer[at + static_cast<uint32_t>(i)];
-        if (!bus.Write(localAddress + at, width, value)) return kSimFailed;
-    }
-    return kQivSuccess;
+    return MoveUnits(BoardOf(handle).get(), space, localAddress, buffer, byteCount, widthCode,
+                     [buffer](const SimLocalBus& bus, uint32_t address, uint32_t at, int width) {
+                         uint32_t value = 0;
+                         for (int i = width - 1; i >= 0; --i) value = value << 8 | buffer[at + static_cast<uint32_t>(i)];
+                         return bus.Write(address, width, value);
+                     });
 }
 
 uint8_t SimQivApi::QivSerialEepromPresent(QivHandle handle, int* status) {

@@ -78,6 +78,10 @@ TEST_F(SimHostWindowTest, LocalSpaceWindowFollowsTheRemapRegister) {
     EXPECT_EQ(Load(space0 + 0x100, 1), 0x5Au);
     EXPECT_TRUE(Faults(space0 + 0x80000)) << "beyond the 512 KB range";
 
+    ASSERT_EQ(api.QivRegisterWrite(handle, 0x00, 0xFFF80001), kQivSuccess);
+    EXPECT_TRUE(Faults(space0 + 0x100)) << "a space mapped into I/O space";
+    ASSERT_EQ(api.QivRegisterWrite(handle, 0x00, 0xFFF80000), kQivSuccess);
+
     ASSERT_EQ(api.QivRegisterWrite(handle, 0x04, 0x00100001), kQivSuccess);
     EXPECT_TRUE(Faults(space0 + 0x100)) << "nothing answers at local 100100h";
 
