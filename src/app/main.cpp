@@ -1,2 +1,45 @@
+// The tarvik program: parses the command line, chooses the device library
+// backend and starts the main window, the headless console or the listing.
+
 #include <cstdio>
-int main() { std::puts("tarvik"); return 0; }
+#include <string>
+#include <vector>
+
+#include "app/Backend.h"
+#include "app/CommandLine.h"
+#include "app/TarvikApp.h"
+
+namespace {
+
+int ListDevices(const CommandLine& options) {
+    TextPrompter prompter(stderr, PromptAnswer::No);
+    CTarvikApp app(MakeBackend(options), prompter);
+    app.Startup();
+    if (app.Context().m_scanList.Empty()) {
+        std::fprintf(stderr, "tarvik: no QIV devices found\n");
+        return 1;
+    }
+    std::fputs(DeviceListingText(app.Context()).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = "tarvik";
+    const CommandLineResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), UsageText(program).c_str());
+        return 2;
+    }
+    const CommandLine& options = *parsed.options;
+    if (options.help) {
+        std::fputs(UsageText(program).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s (%s)\n", program.c_str(), kProgramVersion, kBuildDate);
+        return 0;
+    }
+    return ListDevices(options);
+}
