@@ -53,12 +53,12 @@ bool CommandEngine::CloseRequested() const {
 }
 
 void CommandEngine::OnQuit() {
+    if (m_requestClose) m_requestClose();
     {
         std::lock_guard lock(m_lock);
         m_closeRequested = true;
     }
     m_changed.notify_all();
-    if (m_requestClose) m_requestClose();
 }
 
 void CommandEngine::Worker() {
@@ -88,10 +88,10 @@ void CommandEngine::RunLine(const std::string& line) {
         return;
     }
     for (size_t i = 0; i < plans.size() && !m_closing; ++i)
-        if (!RunCommand(plans[i], i + 1 == plans.size())) return;
+        if (!RunCommand(plans[i], i == 0, i + 1 == plans.size())) return;
 }
 
-bool CommandEngine::RunCommand(const CommandPlan& plan, bool lastOfLine) {
+bool CommandEngine::RunCommand(const CommandPlan& plan, bool firstOfLine, bool lastOfLine) {
     const CommandSpec* spec = FindCommand(plan.tokens[0]);
     if (!spec) {
         Write("???");
@@ -99,7 +99,8 @@ bool CommandEngine::RunCommand(const CommandPlan& plan, bool lastOfLine) {
         return true;
     }
     if (spec->kind == CommandKind::Repeat) {
-        if (plan.hasRepeatArguments) Write(kPrompt);
+        // With nothing before it to repeat, the prompt would otherwise be missing.
+        if (plan.hasRepeatArguments || firstOfLine) Write(kPrompt);
         return true;
     }
     if (spec->kind == CommandKind::Quit) {

@@ -53,7 +53,7 @@ private:
     void Worker();
     void RunLine(const std::string& line);
     // False when the rest of the line is not to run.
-    bool RunCommand(const CommandPlan& plan, bool lastOfLine);
+    bool RunCommand(const CommandPlan& plan, bool firstOfLine, bool lastOfLine);
     void Pace(bool endless);
     void Write(std::string_view text) { m_out.AppendText(text.data(), text.size()); }
     void OnQuit();
