@@ -8,6 +8,7 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/TarvikApp.h"
+#include "console/HeadlessConsole.h"
 
 namespace {
 
@@ -41,5 +42,6 @@ int main(int argc, char** argv) {
         std::printf("%s %s (%s)\n", program.c_str(), kProgramVersion, kBuildDate);
         return 0;
     }
+    if (options.console) return RunHeadlessConsole(options);
     return ListDevices(options);
 }
