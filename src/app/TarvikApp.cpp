@@ -3,12 +3,15 @@
 #include <cstdio>
 
 #include "access/DeviceScan.h"
+#include "serial/SerialLink.h"
 
 CTarvikApp::CTarvikApp(std::unique_ptr<QivApi> api, Prompter& prompter, std::unique_ptr<Sleeper> sleeper)
     : m_api(std::move(api)),
       m_sleeper(sleeper ? std::move(sleeper) : std::make_unique<RealSleeper>()),
       m_ctx(*m_api, prompter, *m_sleeper),
-      m_doc(m_ctx) {}
+      m_doc(m_ctx) {
+    InstallSerialAccess(m_ctx);
+}
 
 CTarvikApp::~CTarvikApp() { Shutdown(); }
 
@@ -20,7 +23,10 @@ int CTarvikApp::Startup(const std::string& propertiesPath) {
 
 int CTarvikApp::SerialConnect() {
     if (m_ctx.m_mode == ModeSerial) return 1;
-    if (!m_ctx.SerialAccess().Connect()) return 0;
+    if (!m_ctx.SerialAccess().Connect()) {
+        m_ctx.CloseSerialLink();
+        return 0;
+    }
     if (m_ctx.m_hDevice) {
         m_api->QivPciDeviceClose(m_ctx.m_hDevice);
         m_ctx.m_hDevice = nullptr;
@@ -45,6 +51,12 @@ bool CTarvikApp::SerialDisconnect() {
     OpenDevice(m_ctx, m_ctx.m_selIndex);
     m_ctx.Frame().UpdateModeDisplay();
     return false;
+}
+
+int CTarvikApp::ConnectAtStartup(const CommandLine& options) {
+    const std::vector<ChipType> emulated = options.simulate ? options.simulatedChips : std::vector<ChipType>{};
+    if (!ConfigureSerialLink(m_ctx, options.serialDevice, emulated)) return 0;
+    return options.serialDevice.empty() ? 1 : SerialConnect();
 }
 
 void CTarvikApp::Shutdown() {

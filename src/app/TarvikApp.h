@@ -8,6 +8,7 @@
 #include <string>
 
 #include "access/DeviceContext.h"
+#include "app/CommandLine.h"
 #include "app/TarvikDoc.h"
 
 constexpr const char* kProgramVersion = "3.10";  // version 3.1.0 as "%x.%x%x"
@@ -33,6 +34,12 @@ public:
     // None when there is no PCI device (returns true then: the start-up
     // choice is to be offered again).
     bool SerialDisconnect();
+
+    // Applies the command line's serial choices: --serial DEVICE is the
+    // serial link's device, otherwise --simulate serves connects from an
+    // emulated board. With --serial the link is connected at once. Returns
+    // 0 when that connect (or starting the emulated board) failed.
+    int ConnectAtStartup(const CommandLine& options);
 
     // Closes the serial link, clears both lists and closes an open device.
     void Shutdown();

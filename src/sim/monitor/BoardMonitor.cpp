@@ -45,6 +45,8 @@ uint64_t AllOnes(int width) { return width >= 8 ? ~uint64_t{0} : (uint64_t{1} <<
 
 }  // namespace
 
+bool HasResidentMonitor(ChipType chip) { return RegisterWindowLayoutFor(chip) != nullptr; }
+
 BoardMonitor::BoardMonitor(ChipType chip, MonitorOptions options)
     : m_chip(chip),
       m_options(options),

@@ -33,6 +33,9 @@ struct MonitorOptions {
     bool failEeprom = false;             // answer "@" to "k" and "K"
 };
 
+// The chips whose boards carry a resident monitor: 6271, 6273 and Q620.
+bool HasResidentMonitor(ChipType chip);
+
 // A piece of what the monitor sends, to be written after a pause.
 struct MonitorOutput {
     unsigned delayMs = 0;

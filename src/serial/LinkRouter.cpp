@@ -1,0 +1,99 @@
+#include "serial/LinkRouter.h"
+
+#include "serial/IopFrames.h"
+
+void LinkRouter::SetTerminalView(TextSink* view) {
+    std::lock_guard lock(m_terminalLock);
+    m_terminal = view;
+}
+
+void LinkRouter::Deliver(std::string_view bytes) {
+    // NUL bytes carry nothing for any receiver; dropping them one by one
+    // keeps the bytes that follow them in the same read.
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes)
+        if (c != '\0') text += c;
+    if (text.empty()) return;
+
+    std::string terminal;
+    switch (m_mode.load()) {
+        case LinkTerminal:
+            terminal = std::move(text);
+            break;
+        case LinkReply:
+            RouteReplyText(text, terminal);
+            break;
+        case LinkXmodem:
+            RouteXmodemText(text);
+            break;
+    }
+    if (terminal.empty()) return;
+    std::lock_guard lock(m_terminalLock);
+    if (m_terminal) m_terminal->AppendText(terminal.data(), terminal.size());
+}
+
+void LinkRouter::RouteReplyText(std::string_view pending, std::string& terminal) {
+    const bool echo = m_showProtocolMsgs.load();
+    std::unique_lock lock(m_linkLock);
+    while (!pending.empty()) {
+        if (!m_insideReply) {
+            const size_t soh = pending.find(iop::kSoh);
+            terminal += pending.substr(0, soh);
+            if (soh == std::string_view::npos) break;
+            m_insideReply = true;
+            pending.remove_prefix(soh);
+            continue;
+        }
+        const size_t cr = pending.find(iop::kCr);
+        const std::string_view piece = pending.substr(0, cr == std::string_view::npos ? pending.size() : cr + 1);
+        m_replyBuffer += piece;
+        pending.remove_prefix(piece.size());
+        if (cr == std::string_view::npos) break;
+        m_insideReply = false;
+        if (echo) terminal += piece;
+        m_replyEvent.Set();
+    }
+}
+
+void LinkRouter::RouteXmodemText(std::string_view text) {
+    uint8_t control = 0;
+    for (uint8_t wanted : {xmodem::kNak, xmodem::kAck, xmodem::kCan}) {
+        if (text.find(static_cast<char>(wanted)) != std::string_view::npos) {
+            control = wanted;
+            break;
+        }
+    }
+    // A read without a control byte must not wipe out one the sender has
+    // not taken yet.
+    if (control == 0) return;
+    {
+        std::lock_guard lock(m_linkLock);
+        m_xmodemByte = control;
+    }
+    m_xmodemEvent.Set();
+}
+
+std::string LinkRouter::TakeReply() {
+    std::lock_guard lock(m_linkLock);
+    const size_t cr = m_replyBuffer.find(iop::kCr);
+    std::string reply = cr == std::string::npos ? std::string() : m_replyBuffer.substr(0, cr + 1);
+    m_replyBuffer.clear();
+    return reply;
+}
+
+void LinkRouter::DiscardReply() {
+    {
+        std::lock_guard lock(m_linkLock);
+        m_replyBuffer.clear();
+        m_insideReply = false;
+    }
+    m_replyEvent.Reset();
+}
+
+uint8_t LinkRouter::TakeXmodemByte() {
+    std::lock_guard lock(m_linkLock);
+    const uint8_t control = m_xmodemByte;
+    m_xmodemByte = 0;
+    return control;
+}

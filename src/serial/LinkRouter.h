@@ -1,0 +1,74 @@
+#pragma once
+// Where the bytes the board sends go. The reader thread is the only
+// receiver on the port; it hands each read to Deliver, which routes it by
+// the link mode the sending side set: to the terminal pane, to the protocol
+// command waiting for its reply, or to the XModem sender.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "console/TextSink.h"
+#include "serial/LinkEvent.h"
+
+enum LinkMode : uint8_t {
+    LinkTerminal = 0,
+    LinkReply = 1,
+    LinkXmodem = 2,
+};
+
+namespace xmodem {
+constexpr uint8_t kAck = 0x06;
+constexpr uint8_t kNak = 0x15;
+constexpr uint8_t kCan = 0x18;
+}  // namespace xmodem
+
+class LinkRouter {
+public:
+    void SetMode(LinkMode mode) { m_mode.store(mode); }
+    LinkMode Mode() const { return m_mode.load(); }
+
+    // The terminal pane that receives text, or none. Once this returns the
+    // previous pane receives nothing more.
+    void SetTerminalView(TextSink* view);
+    // Echo every complete reply into the terminal as well.
+    void SetShowProtocolMsgs(bool show) { m_showProtocolMsgs.store(show); }
+
+    // Reader thread: the bytes of one read.
+    void Deliver(std::string_view bytes);
+
+    // Reply side. The event is set when a complete reply (SOH through CR)
+    // has been collected.
+    LinkEvent& ReplyEvent() { return m_replyEvent; }
+    // The first complete reply collected, SOH through CR; empty when none.
+    // Empties the reply buffer.
+    std::string TakeReply();
+    // Forgets whatever was collected, complete or partial, and resets the
+    // event: what arrives next starts a new reply.
+    void DiscardReply();
+
+    // XModem side. The event is set when ACK, NAK or CAN arrived.
+    LinkEvent& XmodemEvent() { return m_xmodemEvent; }
+    // The last control byte seen (or 0), cleared by taking it.
+    uint8_t TakeXmodemByte();
+
+private:
+    void RouteReplyText(std::string_view text, std::string& terminal);
+    void RouteXmodemText(std::string_view text);
+
+    std::atomic<LinkMode> m_mode{LinkTerminal};
+    std::atomic<bool> m_showProtocolMsgs{false};
+
+    std::mutex m_linkLock;  // guards the three fields below
+    std::string m_replyBuffer;
+    bool m_insideReply = false;
+    uint8_t m_xmodemByte = 0;
+
+    LinkEvent m_replyEvent;
+    LinkEvent m_xmodemEvent;
+
+    std::mutex m_terminalLock;  // held while text goes to the pane
+    TextSink* m_terminal = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "serial/LinkRouter.h"
+
+#include <gtest/gtest.h>
+
+#include "RecordingSink.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LinkRouterTest : public ::testing::Test {
+protected:
+    LinkRouterTest() { router.SetTerminalView(&terminal); }
+    bool ReplyReady() { return router.ReplyEvent().WaitFor(0ms); }
+
+    LinkRouter router;
+    RecordingSink terminal;
+};
+
+TEST_F(LinkRouterTest, TerminalModeShowsEverything) {
+    router.Deliver("IOP> \x01" "12\r");
+    EXPECT_EQ(terminal.Text(), "IOP> \x01" "12\r");
+    EXPECT_FALSE(ReplyReady());
+}
+
+TEST_F(LinkRouterTest, AReplySplitAcrossReadsIsCollectedWhole) {
+    router.SetMode(LinkReply);
+    router.Deliver("banner\x01");
+    EXPECT_FALSE(ReplyReady());
+    router.Deliver("12");
+    EXPECT_FALSE(ReplyReady());
+    router.Deliver("34\rtail");
+    EXPECT_TRUE(ReplyReady());
+    EXPECT_EQ(router.TakeReply(), "\x01" "1234\r");
+    EXPECT_EQ(terminal.Text(), "bannertail");
+}
+
+TEST_F(LinkRouterTest, RepliesAreEchoedWhenProtocolMessagesAreShown) {
+    router.SetShowProtocolMsgs(true);
+    router.SetMode(LinkReply);
+    router.Deliver("a\x01" "5\rb");
+    EXPECT_EQ(terminal.Text(), "a\x01" "5\rb");
+    EXPECT_EQ(router.TakeReply(), "\x01" "5\r");
+}
+
+TEST_F(LinkRouterTest, OnlyTheFirstOfTwoRepliesIsTaken) {
+    router.SetMode(LinkReply);
+    router.Deliver("\x01" "1\r\x01" "2\r");
+    EXPECT_EQ(router.TakeReply(), "\x01" "1\r");
+    EXPECT_EQ(router.TakeReply(), "");
+}
+
+TEST_F(LinkRouterTest, DiscardingForgetsHalfAReply) {
+    router.SetMode(LinkReply);
+    router.Deliver("\x01" "12");
+    router.DiscardReply();
+    router.Deliver("noise\x01" "34\r");
+    EXPECT_EQ(router.TakeReply(), "\x01" "34\r");
+    EXPECT_EQ(terminal.Text(), "noise");
+}
+
+TEST_F(LinkRouterTest, NulBytesAreDroppedAndWhatFollowsThemIsKept) {
+    router.Deliver(std::string_view("ab\0cd", 5));
+    router.SetMode(LinkReply);
+    router.Deliver(std::string_view("\x01" "1\0" "2\r", 5));
+    EXPECT_EQ(terminal.Text(), "abcd");
+    EXPECT_EQ(router.TakeReply(), "\x01" "12\r");
+}
+
+TEST_F(LinkRouterTest, XmodemControlBytes) {
+    router.SetMode(LinkXmodem);
+    router.Deliver("\x06\x15");
+    EXPECT_TRUE(router.XmodemEvent().WaitFor(0ms));
+    EXPECT_EQ(router.TakeXmodemByte(), xmodem::kNak);  // NAK wins over ACK
+    EXPECT_EQ(router.TakeXmodemByte(), 0);
+
+    router.XmodemEvent().Reset();
+    router.Deliver("\x18");
+    router.Deliver("C");  // no control byte: the CAN not yet taken stays
+    EXPECT_TRUE(router.XmodemEvent().WaitFor(0ms));
+    EXPECT_EQ(router.TakeXmodemByte(), xmodem::kCan);
+    EXPECT_EQ(terminal.Text(), "");
+}
+
+TEST_F(LinkRouterTest, ADetachedPaneReceivesNothing) {
+    router.SetTerminalView(nullptr);
+    router.Deliver("lost");
+    EXPECT_EQ(terminal.Text(), "");
+}
+
+}  // namespace

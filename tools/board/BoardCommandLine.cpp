@@ -1,0 +1,83 @@
+#include "BoardCommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+template <typename Number>
+bool ParseNumber(const std::string& text, int base, Number& value) {
+    const char* end = text.data() + text.size();
+    const char* begin = text.data();
+    if (base == 16 && text.starts_with("0x")) begin += 2;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, base);
+    return ec == std::errc() && ptr == end && begin != end;
+}
+
+}  // namespace
+
+BoardCommandLineResult ParseBoardCommandLine(const std::vector<std::string>& args) {
+    BoardCommandLine options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg == "--garbage") {
+            options.monitor.garbageReplies = true;
+            continue;
+        }
+        if (arg == "--fail-eeprom") {
+            options.monitor.failEeprom = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return {std::nullopt, "unknown option or missing value: '" + arg + "'"};
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (arg == "--chip") {
+            const auto chip = ChipFromSimName(value);
+            ok = chip && HasResidentMonitor(*chip);
+            if (ok) options.chip = *chip;
+        } else if (arg == "--link") {
+            options.link = value;
+            ok = !value.empty();
+        } else if (arg == "--version-word") {
+            ok = ParseNumber(value, 16, options.monitor.versionWord);
+        } else if (arg == "--type-code") {
+            uint16_t code = 0;
+            ok = ParseNumber(value, 16, code);
+            options.monitor.typeCode = code;
+        } else if (arg == "--caps") {
+            ok = ParseNumber(value, 16, options.monitor.capabilities);
+        } else if (arg == "--drop-every") {
+            ok = ParseNumber(value, 10, options.monitor.dropEvery);
+        } else if (arg == "--delay") {
+            ok = ParseNumber(value, 10, options.monitor.replyDelayMs);
+        } else if (arg == "--split") {
+            ok = ParseNumber(value, 10, options.monitor.splitReplyMs);
+        } else {
+            return {std::nullopt, "unknown option '" + arg + "'"};
+        }
+        if (!ok) return {std::nullopt, "bad value '" + value + "' for " + arg};
+    }
+    if (!options.help && options.chip == ChipNone) return {std::nullopt, "--chip is required"};
+    return {options, {}};
+}
+
+std::string BoardUsageText() {
+    return "Usage: tarvik-board --chip CHIP [--link PATH] [OPTIONS]\n"
+           "Serves an emulated board's resident monitor on a pseudo-terminal until\n"
+           "interrupted; prints the terminal's device path.\n"
+           "\n"
+           "  --chip CHIP          6271, 6273 or q620\n"
+           "  --link PATH          also make PATH a symbolic link to the device\n"
+           "  --version-word HEX   protocol version and capability word (default 3000000)\n"
+           "  --type-code HEX      chip type code to report instead of the chip's own\n"
+           "  --caps HEX           board capability flags (default 480)\n"
+           "  --drop-every N       do not send every Nth reply\n"
+           "  --delay MS           wait MS milliseconds before each reply\n"
+           "  --split MS           send each reply's SOH, wait MS, then the rest\n"
+           "  --garbage            send line noise instead of replies\n"
+           "  --fail-eeprom        answer EEPROM commands with the failure reply\n"
+           "  --help               show this text and exit\n";
+}
