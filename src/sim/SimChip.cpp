@@ -138,7 +138,10 @@ void SimChip::SetEepromField(uint32_t offset, int bytes, uint32_t value) {
 void SimChip::LoadField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset) {
     const uint32_t value = EepromField(eepromOffset, field.bytes);
     if (field.target == SimEepromTarget::LocalRegister) {
-        SetRegister(targetOffset, value);
+        if (targetOffset == m_table.controlOffset)
+            StoreControl(value & ~(kSoftwareReset | kReloadFromEeprom));  // a reload never starts a reset
+        else
+            SetRegister(targetOffset, value);
         return;
     }
     for (uint32_t i = 0; i < field.bytes; ++i) m_config.SetByte(targetOffset + i, static_cast<uint8_t>(value >> (8 * i)));
@@ -163,7 +166,6 @@ void SimChip::CaptureToEeprom() {
 bool SimChip::ReloadFromEeprom() {
     if (!m_eepromPresent) return false;
     ForEachEepromField([this](const SimEepromField& f, uint32_t e, uint32_t t) { LoadField(f, e, t); });
-    StoreControl(Register(m_table.controlOffset) & ~(kSoftwareReset | kReloadFromEeprom));
     return true;
 }
 

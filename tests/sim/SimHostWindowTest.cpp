@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 
 #include "sim/SimFixture.h"
 
@@ -133,6 +134,28 @@ TEST_F(SimHostWindowTest, CloseUnmapsEveryWindow) {
     std::array<uint32_t, 6> after{};
     EXPECT_NE(api.QivPciBaseAddressesGet(handle, after.data()), kQivSuccess);
     EXPECT_NE(api.QivPciCommonBufferGet(handle, buffer), kQivSuccess);
+}
+
+// The console thread and the user-interface thread reach one board at once:
+// library calls and host-window accesses are serialised on the board.
+TEST_F(SimHostWindowTest, LibraryAndWindowsMayRunOnTwoThreads) {
+    QivHandle handle = Open(k6271);
+    const auto bars = Bars(handle);
+    std::thread console([&] {
+        for (uint32_t i = 0; i < 2000; ++i) {
+            api.HostWindows().Store(bars[2] + 4 * (i % 64), 4, i);
+            uint32_t value = 0;
+            api.HostWindows().Load(bars[0] + 0x78, 4, value);
+        }
+    });
+    for (uint32_t i = 0; i < 2000; ++i) {
+        api.QivRegisterMailboxWrite(handle, 0, i);
+        uint8_t bytes[4] = {};
+        api.QivBusIopRead(handle, 0, 4 * (i % 64), 1, bytes, 4, QivWidth32);
+    }
+    console.join();
+    EXPECT_EQ(api.QivRegisterMailboxRead(handle, 0, nullptr), 1999u);
+    EXPECT_EQ(api.Bus().Board(k6271).Ram().Byte(4 * (1999 % 64)), 1999 & 0xFF);
 }
 
 }  // namespace
