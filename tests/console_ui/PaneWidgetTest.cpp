@@ -1,0 +1,139 @@
+// The console and terminal pane widgets under an offscreen QApplication.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "app/TarvikApp.h"
+#include "console/ui/ConsolePane.h"
+#include "console/ui/TerminalPane.h"
+#include "sim/SimQivApi.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "console_ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void Press(QWidget& widget, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+}
+
+void Type(QWidget& widget, const QString& text) {
+    for (QChar c : text) Press(widget, c == '\r' ? Qt::Key_Return : 0, QString(c));
+}
+
+// Processes events until `done` holds; the console paces runs 600 ms apart.
+bool ProcessUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ConsolePaneTest : public ::testing::Test {
+protected:
+    ConsolePaneTest() {
+        app.Startup("/nonexistent/Tarvik.qiv");
+        window.resize(640, 480);
+        pane = new ConsolePane(app.Context(), &window);
+        pane->resize(640, 480);
+        pane->Session().RefreshVariables();
+        window.show();
+    }
+
+    QApplication& qt = App();
+    ScriptedPrompter prompter;
+    CTarvikApp app{std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271})), prompter};
+    QWidget window;
+    ConsolePane* pane;
+};
+
+}  // namespace
+
+TEST_F(ConsolePaneTest, TypedCommandsAnswerInTheGrid) {
+    Type(*pane, "ver\r");
+    ASSERT_TRUE(ProcessUntil([&] { return pane->Session().Grid().RowTrimmed(3) == "April 2000"; }));
+    EXPECT_EQ(pane->Session().Grid().RowTrimmed(0), "&ver");
+    // Up recalls the line.
+    ASSERT_TRUE(ProcessUntil([&] { return !pane->Session().Engine().Busy(); }));
+    Press(*pane, Qt::Key_Up);
+    EXPECT_EQ(pane->Session().Grid().RowTrimmed(4), "&ver");
+}
+
+TEST_F(ConsolePaneTest, DrawsTheGridText) {
+    QImage before = pane->viewport()->grab().toImage();
+    Type(*pane, "help\r");
+    ASSERT_TRUE(ProcessUntil([&] { return !pane->Session().Engine().Busy(); }));
+    QCoreApplication::processEvents();
+    const QImage after = pane->viewport()->grab().toImage();
+    EXPECT_NE(before, after);
+}
+
+TEST_F(ConsolePaneTest, QuitClosesTheWindow) {
+    Type(*pane, "quit\r");
+    EXPECT_TRUE(ProcessUntil([&] { return !window.isVisible(); }));
+}
+
+TEST_F(ConsolePaneTest, ClearLeavesThePrompt) {
+    Type(*pane, "ver\r");
+    ASSERT_TRUE(ProcessUntil([&] { return !pane->Session().Engine().Busy(); }));
+    pane->Clear();
+    EXPECT_EQ(pane->Session().Grid().RowTrimmed(0), "&");
+    EXPECT_EQ(pane->Session().Grid().RowTrimmed(1), "");
+}
+
+TEST_F(ConsolePaneTest, PrintsOnePagePerLinesPerPage) {
+    QFont font = pane->font();
+    font.setPixelSize(14);
+    pane->setFont(font);
+    for (int i = 0; i < 120; ++i) pane->Session().Grid().Append("\r");  // cursor on row 120: two pages
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("console.pdf"));
+    pane->PrintTo(printer);
+    QFile pdf(dir.filePath("console.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), 2);
+}
+
+TEST(TerminalPane, KeysGoToThePortOnlyWhileTheLinkIsUp) {
+    App();
+    TerminalPane pane;
+    std::string sent;
+    TextSink* attached = nullptr;
+    pane.Model().SetKeyOutput([&](char key) { sent += key; });
+    pane.Model().SetReaderAttachment([&](TextSink* sink) { attached = sink; });
+
+    pane.SetSerialLink(true);
+    EXPECT_EQ(attached, &pane.Model().Grid());
+    Type(pane, "ab\r");
+    EXPECT_EQ(sent, "ab\r");
+    // Nothing is echoed.
+    EXPECT_EQ(pane.Model().Grid().RowTrimmed(0), "");
+
+    pane.SetSerialLink(false);
+    EXPECT_EQ(attached, nullptr);
+    EXPECT_FALSE(pane.isEnabled());
+    pane.Model().KeyChar('c');
+    EXPECT_EQ(sent, "ab\r");
+}
