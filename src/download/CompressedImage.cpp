@@ -6,25 +6,36 @@ size_t AlignUp4(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
 }  // namespace
 
-Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout) {
-    std::vector<ImageRecord> records;
-    size_t offset = 0;
-    while (true) {
-        if (image.size() < kRecordHeaderBytes || offset > image.size() - kRecordHeaderBytes)
-            return Failure(Format("the image ends at byte %zu without its end record", image.size()));
-        const uint8_t* header = image.data() + offset;
-        const uint32_t address = LoadWord32(layout.address, header);
-        const uint32_t length = LoadWord32(layout.length, header + 4);
-        if (address == 0 && length == 0) return records;
-        const size_t dataOffset = offset + kRecordHeaderBytes;
-        if (length > image.size() - dataOffset)
-            return Failure(Format("the record at byte %zu (address %08Xh, length %u) runs past the end of the "
-                                  "image (%zu bytes)",
-                                  offset, address, length, image.size()));
-        records.push_back(ImageRecord{offset, address, image.subspan(dataOffset, length)});
-        offset = dataOffset + length;
-        if (layout.padded) offset = AlignUp4(offset);
+bool RecordReader::Next(ImageRecord& record) {
+    if (m_fault) return false;
+    if (m_image.size() < kRecordHeaderBytes || m_offset > m_image.size() - kRecordHeaderBytes) {
+        m_fault = Failure(Format("the image ends at byte %zu without its end record", m_image.size()));
+        return false;
     }
+    const uint8_t* header = m_image.data() + m_offset;
+    const uint32_t address = LoadWord32(m_layout.address, header);
+    const uint32_t length = LoadWord32(m_layout.length, header + 4);
+    if (address == 0 && length == 0) return false;
+    const size_t dataOffset = m_offset + kRecordHeaderBytes;
+    if (length > m_image.size() - dataOffset) {
+        m_fault = Failure(Format("the record at byte %zu (address %08Xh, length %u) runs past the end of the image "
+                                 "(%zu bytes)",
+                                 m_offset, address, length, m_image.size()));
+        return false;
+    }
+    record = ImageRecord{m_offset, address, m_image.subspan(dataOffset, length)};
+    m_offset = dataOffset + length;
+    if (m_layout.padded) m_offset = AlignUp4(m_offset);
+    return true;
+}
+
+Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout) {
+    RecordReader reader(image, layout);
+    std::vector<ImageRecord> records;
+    ImageRecord record;
+    while (reader.Next(record)) records.push_back(record);
+    if (reader.Fault()) return *reader.Fault();
+    return records;
 }
 
 std::optional<ImageError> CheckImageSize(size_t bytes) {
@@ -38,10 +49,10 @@ RecordWriter::RecordWriter(RecordLayout layout, size_t expectedBytes) : m_layout
 }
 
 void RecordWriter::Header(uint32_t address, uint32_t length) {
-    const size_t at = m_bytes.size();
-    m_bytes.resize(at + kRecordHeaderBytes);
-    StoreWord32(m_layout.address, m_bytes.data() + at, address);
-    StoreWord32(m_layout.length, m_bytes.data() + at + 4, length);
+    uint8_t header[kRecordHeaderBytes];
+    StoreWord32(m_layout.address, header, address);
+    StoreWord32(m_layout.length, header + 4, length);
+    m_bytes.insert(m_bytes.end(), header, header + kRecordHeaderBytes);
 }
 
 void RecordWriter::AlignTo4() { m_bytes.resize(AlignUp4(m_bytes.size()), 0); }

@@ -46,8 +46,24 @@ constexpr size_t kRecordHeaderBytes = 8;
 // may expand a file into (zero-filled sections) and keeps lengths in 32 bits.
 constexpr size_t kMaxImageBytes = 16u << 20;
 
-// The records before the end record. Fails on a record that runs past the end
-// of the image or on an image without an end record.
+// Walks the records of an image up to its end record.
+class RecordReader {
+public:
+    RecordReader(std::span<const uint8_t> image, RecordLayout layout) : m_image(image), m_layout(layout) {}
+
+    // False at the end record, or at a record that runs past the end of the
+    // image or an image without an end record; Fault() then says which.
+    bool Next(ImageRecord& record);
+    const std::optional<ImageError>& Fault() const { return m_fault; }
+
+private:
+    std::span<const uint8_t> m_image;
+    RecordLayout m_layout;
+    size_t m_offset = 0;
+    std::optional<ImageError> m_fault;
+};
+
+// The records before the end record, or the reader's fault.
 Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout);
 
 // Fails when an image of this many bytes would exceed kMaxImageBytes.

@@ -11,14 +11,13 @@ constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
 
 Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k) {
     if (image.empty()) return Failure("there is no image to flatten");
-    auto records = ReadRecords(image, layout);
-    if (!records) return records.Error();
-    if (records.Value().empty() && !fixed512k) return Failure("the image holds no records");
 
     // Ends are 64-bit so that a record near the top of the address space cannot wrap.
     uint64_t low = UINT64_MAX;
     uint64_t high = 0;
-    for (const ImageRecord& record : records.Value()) {
+    RecordReader span(image, layout);
+    ImageRecord record;
+    while (span.Next(record)) {
         const uint64_t end = uint64_t{record.address} + record.Length();
         if (end > kAddressSpaceEnd)
             return Failure(Format("the record at %08Xh, %u bytes long, runs past the top of the address space",
@@ -32,11 +31,15 @@ Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout lay
             return Failure(Format("the records span %08llXh to %08llXh, more than the 1 MB a flat image may hold",
                                   static_cast<unsigned long long>(low), static_cast<unsigned long long>(high)));
     }
+    if (span.Fault()) return *span.Fault();
+    if (low > high && !fixed512k) return Failure("the image holds no records");
 
     FlatImage flat;
     flat.base = fixed512k ? 0 : static_cast<uint32_t>(low);
     flat.bytes.assign(fixed512k ? kFixedFlatBytes : static_cast<size_t>(high - low), 0);
-    for (const ImageRecord& record : records.Value())
-        if (!record.data.empty()) std::memcpy(flat.bytes.data() + (record.address - flat.base), record.data.data(), record.data.size());
+    RecordReader copy(image, layout);
+    while (copy.Next(record))
+        if (!record.data.empty())
+            std::memcpy(flat.bytes.data() + (record.address - flat.base), record.data.data(), record.data.size());
     return flat;
 }

@@ -1,6 +1,7 @@
 #include "download/ImageFormatDetect.h"
 
 #include <algorithm>
+#include <array>
 
 #include "download/CoffImage.h"
 #include "download/ElfImage.h"
@@ -10,10 +11,20 @@ namespace {
 
 constexpr uint8_t kEndOfText = 0x1A;  // left at the end by some older tools
 
-bool IsText(std::span<const uint8_t> file) {
-    return std::all_of(file.begin(), file.end(), [](uint8_t c) {
-        return (c >= 0x20 && c < 0x7F) || c == '\r' || c == '\n' || c == '\t' || c == kEndOfText;
-    });
+constexpr std::array<bool, 256> MakeTextTable() {
+    std::array<bool, 256> table{};
+    for (size_t c = 0x20; c < 0x7F; ++c) table[c] = true;
+    table['\r'] = table['\n'] = table['\t'] = table[kEndOfText] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kIsText = MakeTextTable();
+
+// Enough of the start to tell text from binary; the S-record converter
+// checks every line of the rest.
+constexpr size_t kShapeBytes = 4096;
+
+bool IsText(std::span<const uint8_t> start) {
+    return std::all_of(start.begin(), start.end(), [](uint8_t c) { return kIsText[c]; });
 }
 
 ImageError Ambiguous(std::string_view format, const std::string& why) {
@@ -34,7 +45,8 @@ Outcome<ImageFormat> DetectImageFormat(std::span<const uint8_t> file) {
         return ImageElf;
     }
     if (HasSrecShape(file)) {
-        if (!IsText(file)) return Ambiguous("S-records", "holds bytes that are not text");
+        if (!IsText(file.first(std::min(file.size(), kShapeBytes))))
+            return Ambiguous("S-records", "holds bytes that are not text");
         return ImageSrec;
     }
     return ImageBinary;

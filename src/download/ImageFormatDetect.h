@@ -1,6 +1,7 @@
 #pragma once
 // Telling a program file's image type from its contents: COFF and "IBM ELF"
-// by their magic, S-records by their text shape, anything else is binary.
+// by their magic, S-records by their text shape ("S" and a digit after any
+// blank lines, text throughout the first 4 KB), anything else is binary.
 
 #include <cstdint>
 #include <optional>

@@ -5,17 +5,19 @@
 namespace {
 
 constexpr uint32_t kFlashAddressMask = 0x7FFFF;
-constexpr int kNotHex = -1;
+constexpr int8_t kNotHex = -1;
 
-constexpr std::array<int, 256> MakeHexTable() {
-    std::array<int, 256> table{};
-    for (int& value : table) value = kNotHex;
-    for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = c - '0';
-    for (int c = 'A'; c <= 'F'; ++c) table[static_cast<size_t>(c)] = c - 'A' + 10;
-    for (int c = 'a'; c <= 'f'; ++c) table[static_cast<size_t>(c)] = c - 'a' + 10;
+constexpr std::array<int8_t, 256> MakeHexTable() {
+    std::array<int8_t, 256> table{};
+    for (int8_t& value : table) value = kNotHex;
+    for (int c = 0; c < 10; ++c) table[static_cast<size_t>('0' + c)] = static_cast<int8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        table[static_cast<size_t>('A' + c)] = static_cast<int8_t>(10 + c);
+        table[static_cast<size_t>('a' + c)] = static_cast<int8_t>(10 + c);
+    }
     return table;
 }
-constexpr std::array<int, 256> kHexValue = MakeHexTable();
+constexpr std::array<int8_t, 256> kHexValue = MakeHexTable();
 
 bool IsLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
 
@@ -88,9 +90,9 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> line) {
     const auto pairs = line.subspan(2);
     const size_t pairCount = pairs.size() / 2;
     for (size_t i = 0; i < pairCount; ++i) {
-        const int high = kHexValue[pairs[2 * i]];
-        const int low = kHexValue[pairs[2 * i + 1]];
-        if (high == kNotHex || low == kNotHex) {
+        const int8_t high = kHexValue[pairs[2 * i]];
+        const int8_t low = kHexValue[pairs[2 * i + 1]];
+        if ((high | low) < 0) {
             if (i == 0) return LineFault("the count is not two hex digits");
             // Text after the checksum is ignored.
             if (i > m_bytes[0]) break;
@@ -136,10 +138,11 @@ Outcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndi
 
 Outcome<CompressedImage> PrepareSrecForFlash(CompressedImage image) {
     if (image.bytes.empty()) return Failure("there is no image to prepare");
-    auto records = ReadRecords(image.bytes, image.layout);
-    if (!records) return records.Error();
-    for (const ImageRecord& record : records.Value())
+    RecordReader reader(image.bytes, image.layout);
+    ImageRecord record;
+    while (reader.Next(record))
         StoreWord32(image.layout.address, image.bytes.data() + record.offset, record.address & kFlashAddressMask);
+    if (reader.Fault()) return *reader.Fault();
     return image;
 }
 

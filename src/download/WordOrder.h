@@ -3,29 +3,31 @@
 // images come from hosts and targets of both orders, and the board's monitor
 // reads each header word of a record in a fixed order.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 enum class WordOrder : uint8_t { Little, Big };
 
 inline WordOrder OrderFor(bool bigEndian) { return bigEndian ? WordOrder::Big : WordOrder::Little; }
 
+inline bool IsHostOrder(WordOrder order) {
+    return (order == WordOrder::Little) == (std::endian::native == std::endian::little);
+}
+
 inline uint16_t LoadWord16(WordOrder order, const uint8_t* p) {
-    if (order == WordOrder::Big) return static_cast<uint16_t>((p[0] << 8) | p[1]);
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    uint16_t value;
+    std::memcpy(&value, p, sizeof value);
+    return IsHostOrder(order) ? value : __builtin_bswap16(value);
 }
 
 inline uint32_t LoadWord32(WordOrder order, const uint8_t* p) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int byte = order == WordOrder::Big ? i : 3 - i;
-        value = (value << 8) | p[byte];
-    }
-    return value;
+    uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return IsHostOrder(order) ? value : __builtin_bswap32(value);
 }
 
 inline void StoreWord32(WordOrder order, uint8_t* p, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        const int byte = order == WordOrder::Big ? 3 - i : i;
-        p[byte] = static_cast<uint8_t>(value >> (8 * i));
-    }
+    if (!IsHostOrder(order)) value = __builtin_bswap32(value);
+    std::memcpy(p, &value, sizeof value);
 }

@@ -34,8 +34,9 @@ struct LoadedImage {
 };
 
 Outcome<LoadedImage> Load(const ImageOptions& options) {
-    std::vector<uint8_t> file;
-    if (auto fault = ReadWholeFile(options.input, file)) return Failure(*fault);
+    InputFile input;
+    if (auto fault = input.Open(options.input)) return Failure(*fault);
+    const std::span<const uint8_t> file = input.Bytes();
     ImageFormat format = options.format.value_or(ImageNone);
     if (!options.format) {
         auto detected = DetectImageFormat(file);

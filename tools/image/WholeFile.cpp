@@ -1,6 +1,7 @@
 #include "WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+constexpr size_t kReadChunk = 1 << 16;
 
 std::string SystemReason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -42,7 +45,7 @@ std::optional<std::string> WriteFileWhole(const std::string& path, std::span<con
     std::optional<std::string> fault;
     if (!WriteAll(fd, bytes))
         fault = SystemReason("cannot write");
-    else if (fchmod(fd, DefaultFileMode()) != 0 || fsync(fd) != 0)
+    else if (fchmod(fd, DefaultFileMode()) != 0)
         fault = SystemReason("cannot complete");
     if (close(fd) != 0 && !fault) fault = SystemReason("cannot complete");
     if (!fault && std::rename(temp.data(), path.c_str()) != 0) fault = SystemReason("cannot replace it");
@@ -50,15 +53,44 @@ std::optional<std::string> WriteFileWhole(const std::string& path, std::span<con
     return fault;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return SystemReason("cannot open");
-    bytes.clear();
-    uint8_t chunk[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+InputFile::~InputFile() {
+    if (m_mapping) munmap(m_mapping, m_bytes.size());
+}
+
+std::optional<std::string> InputFile::Open(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SystemReason("cannot open");
+    struct stat info {};
     std::optional<std::string> fault;
-    if (std::ferror(file)) fault = SystemReason("cannot read");
-    std::fclose(file);
+    if (fstat(fd, &info) != 0) {
+        fault = SystemReason("cannot read");
+    } else if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        const size_t size = static_cast<size_t>(info.st_size);
+        void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapping != MAP_FAILED) {
+            m_mapping = mapping;
+            m_bytes = std::span(static_cast<const uint8_t*>(mapping), size);
+        } else {
+            fault = ReadAll(fd);
+        }
+    } else {
+        fault = ReadAll(fd);
+    }
+    close(fd);
     return fault;
+}
+
+std::optional<std::string> InputFile::ReadAll(int fd) {
+    size_t got = 0;
+    while (true) {
+        if (got == m_read.size()) m_read.resize(got + kReadChunk);
+        const ssize_t n = read(fd, m_read.data() + got, m_read.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return SystemReason("cannot read");
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    m_read.resize(got);
+    m_bytes = m_read;
+    return std::nullopt;
 }
