@@ -9,7 +9,7 @@ constexpr std::string_view kInvalidAddress = "Invalid address!";
 }  // namespace
 
 void ConsoleMemory::ApplyPendingRefresh() {
-    if (!m_refreshPending.exchange(false)) return;
+    if (!m_refreshPending.load(std::memory_order_relaxed) || !m_refreshPending.exchange(false)) return;
     m_variables.Refresh();
     m_currentAddress = m_variables.HomeAddress();
 }

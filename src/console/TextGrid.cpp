@@ -35,6 +35,7 @@ void TextGrid::WriteAtColumn(int column, std::string_view text) {
 void TextGrid::Clear() {
     std::lock_guard lock(m_lock);
     for (auto& row : m_cells) row.fill(' ');
+    m_top = 0;
     m_cursor = {};
     m_observer->GridChanged();
 }
@@ -56,7 +57,7 @@ GridCursor TextGrid::Cursor() const {
 
 std::string TextGrid::Row(int row) const {
     std::lock_guard lock(m_lock);
-    const RowCells& cells = m_cells.at(static_cast<size_t>(row));
+    const RowCells& cells = Line(std::clamp(row, 0, kGridRows - 1));
     return std::string(cells.data(), cells.size());
 }
 
@@ -66,7 +67,7 @@ std::vector<std::string> TextGrid::Rows(int first, int count) const {
     const int end = std::min(first + count, kGridRows);
     std::lock_guard lock(m_lock);
     for (int r = begin; r < end; ++r) {
-        const RowCells& cells = m_cells[static_cast<size_t>(r)];
+        const RowCells& cells = Line(r);
         rows.emplace_back(cells.data(), cells.size());
     }
     return rows;
@@ -78,7 +79,7 @@ std::string TextGrid::RowTrimmed(int row) const {
 }
 
 std::string_view TextGrid::TrimmedLocked(int row) const {
-    const RowCells& cells = m_cells.at(static_cast<size_t>(row));
+    const RowCells& cells = Line(std::clamp(row, 0, kGridRows - 1));
     std::string_view text(cells.data(), cells.size());
     const size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
@@ -120,7 +121,7 @@ void TextGrid::Put(char c) {
 }
 
 void TextGrid::Store(char c) {
-    m_cells[static_cast<size_t>(m_cursor.row)][static_cast<size_t>(m_cursor.column)] = c;
+    Line(m_cursor.row)[static_cast<size_t>(m_cursor.column)] = c;
     if (m_cursor.column < kGridColumns - 1) {
         ++m_cursor.column;
         return;
@@ -136,8 +137,8 @@ void TextGrid::NewLine() {
     if (m_cursor.row < kLastCursorRow) {
         ++m_cursor.row;
     } else {
-        std::move(m_cells.begin() + 1, m_cells.end(), m_cells.begin());
-        m_cells.back().fill(' ');
+        m_top = (m_top + 1) % kGridRows;
+        Line(kGridRows - 1).fill(' ');
         m_cursor.row = kLastCursorRow;
     }
     m_observer->CursorLineAdvanced(m_cursor.row);

@@ -70,10 +70,14 @@ private:
     void NewLine();
     bool CarriageReturnOnly() const;
     std::string_view TrimmedLocked(int row) const;
+    // Rows are kept in a ring, so scrolling moves no cells.
+    RowCells& Line(int row) { return m_cells[static_cast<size_t>((m_top + row) % kGridRows)]; }
+    const RowCells& Line(int row) const { return m_cells[static_cast<size_t>((m_top + row) % kGridRows)]; }
 
     const GridFlavour m_flavour;
     mutable std::mutex m_lock;
     std::array<RowCells, kGridRows> m_cells;
+    int m_top = 0;  // where row 0 is in m_cells
     GridCursor m_cursor;
     std::function<bool()> m_crOnly;
     GridObserver* m_observer = nullptr;
