@@ -8,6 +8,7 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/TarvikApp.h"
+#include "app/ui/GuiMain.h"
 #include "console/HeadlessConsole.h"
 
 namespace {
@@ -43,5 +44,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.console) return RunHeadlessConsole(options);
-    return ListDevices(options);
+    if (options.list) return ListDevices(options);
+    return RunGui(argc, argv, options);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The program's pictures, drawn rather than loaded: the application icon,
+// the toolbar icons, the two row marks of the device list and the start-up
+// screen's background.
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdint>
+
+QIcon AppIcon();
+// Icon of a main-toolbar command; a null icon for other commands.
+QIcon CommandIcon(uint32_t commandId);
+// 16 x 16 marks of the device list: the marked row and every other row.
+QIcon RowIcon(bool marked);
+// The start-up screen's picture; the screen takes its size.
+QPixmap SplashPicture();

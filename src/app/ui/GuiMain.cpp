@@ -1,0 +1,30 @@
+#include "app/ui/GuiMain.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "app/Backend.h"
+#include "app/TarvikApp.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/QtPrompter.h"
+
+int RunGui(int argc, char** argv, const CommandLine& options) {
+    QApplication qapp(argc, argv);
+    QApplication::setOrganizationName("Tarvik");
+    QApplication::setApplicationName("Tarvik");
+    QApplication::setApplicationDisplayName("Tarvik");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setWindowIcon(AppIcon());
+
+    CQtPrompter prompter;
+    CTarvikApp app(MakeBackend(options), prompter);
+    CMainFrame frame(app, ProgramToolWindows());
+    app.Context().SetFrame(&frame);
+    frame.show();
+    frame.Startup();
+    app.ConnectAtStartup(options);
+    const int result = QApplication::exec();
+    app.Shutdown();
+    return result;
+}

@@ -1,0 +1,69 @@
+#include "app/ui/PropertySheet.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/ui/DevConfigPage.h"
+#include "app/ui/FontPage.h"
+#include "app/ui/SerialConfigPage.h"
+
+namespace {
+
+constexpr int kDevConfigPage = 0;
+
+}  // namespace
+
+CProperty::CProperty(QWidget* parent, CTarvikApp& app, const ConsoleFont& paneFont)
+    : QDialog(parent), m_ctx(app.Context()) {
+    m_devConfig = new CDevConfig(app.Context(), app.Doc());
+    m_serial = new CSerialConfig(app.Context());
+    m_font = new CCfgFont(app.Context(), paneFont);
+
+    m_tabs = new QTabWidget;
+    m_tabs->addTab(m_devConfig, "Device Configuration");
+    m_tabs->addTab(m_serial, "Serial Communications Setup");
+    m_tabs->addTab(m_font, "Font");
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CProperty::OnPageChanged);
+
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CProperty::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+}
+
+std::optional<ConsoleFont> CProperty::SampleFont() const { return m_font->Sample(); }
+
+void CProperty::ApplySerialPage() { m_serial->Apply(); }
+
+void CProperty::SetUpPage(int index) {
+    if (index == m_tabs->indexOf(m_serial)) m_serial->SetUp();
+    else if (index == m_tabs->indexOf(m_font)) m_font->SetUp();
+}
+
+void CProperty::OnPageChanged(int index) {
+    if (m_page == kDevConfigPage && index != kDevConfigPage && !m_devConfig->Leave()) {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(kDevConfigPage);
+        return;
+    }
+    m_page = index;
+    SetUpPage(index);
+}
+
+void CProperty::accept() {
+    if (m_page == kDevConfigPage) {
+        if (!m_devConfig->Leave()) return;
+    } else {
+        // The settings of the other pages count on OK as well.
+        m_ctx.Frame().ApplyConsoleSettings();
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The "Serial Communications Setup" page of the property sheet: the serial
+// settings and the two options stored beside them.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "access/DeviceContext.h"
+#include "app/ui/SerialCombos.h"
+
+class QCheckBox;
+
+class CSerialConfig : public QWidget {
+    Q_OBJECT
+public:
+    explicit CSerialConfig(DeviceContext& ctx);
+    ~CSerialConfig() override;
+
+    // The page is shown for the first time: its controls take the settings.
+    void SetUp();
+    // Stores the controls into the settings; nothing before SetUp.
+    void Apply();
+
+    const SerialCombos& Serial() const { return *m_serial; }
+    QCheckBox* ProtocolCheck() const { return m_protocolMsgs; }
+    QCheckBox* FlashWarningCheck() const { return m_flashWarning; }
+
+private:
+    DeviceContext& m_ctx;
+    std::unique_ptr<SerialCombos> m_serial;
+    QCheckBox* m_protocolMsgs = nullptr;
+    QCheckBox* m_flashWarning = nullptr;
+    bool m_setUp = false;
+};
