@@ -47,11 +47,11 @@ bool HasCoffMagic(std::span<const uint8_t> file) {
 
 Outcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file) {
     if (!HasCoffMagic(file)) {
-        if (file.size() < 2) return Failure(Format("the file (%zu bytes) is too short for a COFF header", file.size()));
+        if (file.size() < 2) return Failure(Format("too short for a COFF header (%zu bytes)", file.size()));
         return Failure(Format("not a COFF file: magic %02X %02X, expected 70 01 or 01 70", file[0], file[1]));
     }
     if (file.size() < kEntryPointOffset + 4)
-        return Failure(Format("the file (%zu bytes) is too short for the COFF headers", file.size()));
+        return Failure(Format("too short for the COFF headers (%zu bytes)", file.size()));
     CoffHeader header;
     header.order = LoadWord16(WordOrder::Little, file.data()) == kMagicHostOrder ? WordOrder::Little : WordOrder::Big;
     header.sectionCount = LoadWord16(header.order, file.data() + 2);

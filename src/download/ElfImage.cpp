@@ -21,7 +21,7 @@ bool HasElfMagic(std::span<const uint8_t> file) { return StartsWith(file, kMagic
 Outcome<CompressedImage> ConvertElf(std::span<const uint8_t> file) {
     if (!HasElfMagic(file)) return Failure("not an IBM ELF file: it does not begin with \"OPR\" and a zero byte");
     if (file.size() < kElfHeaderBytes)
-        return Failure(Format("the file (%zu bytes) is too short for the 32-byte IBM ELF header", file.size()));
+        return Failure(Format("too short for the 32-byte IBM ELF header (%zu bytes)", file.size()));
     const std::span<const uint8_t> data = file.subspan(kElfHeaderBytes);
     if (auto tooLarge = CheckImageSize(data.size() + 2 * kRecordHeaderBytes)) return *tooLarge;
 

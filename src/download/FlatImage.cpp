@@ -15,9 +15,9 @@ Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout lay
     // Ends are 64-bit so that a record near the top of the address space cannot wrap.
     uint64_t low = UINT64_MAX;
     uint64_t high = 0;
-    RecordReader span(image, layout);
+    RecordReader walk(image, layout);
     ImageRecord record;
-    while (span.Next(record)) {
+    while (walk.Next(record)) {
         const uint64_t end = uint64_t{record.address} + record.Length();
         if (end > kAddressSpaceEnd)
             return Failure(Format("the record at %08Xh, %u bytes long, runs past the top of the address space",
@@ -31,7 +31,7 @@ Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout lay
             return Failure(Format("the records span %08llXh to %08llXh, more than the 1 MB a flat image may hold",
                                   static_cast<unsigned long long>(low), static_cast<unsigned long long>(high)));
     }
-    if (span.Fault()) return *span.Fault();
+    if (walk.Fault()) return *walk.Fault();
     if (low > high && !fixed512k) return Failure("the image holds no records");
 
     FlatImage flat;

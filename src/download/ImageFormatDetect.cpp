@@ -28,7 +28,7 @@ bool IsText(std::span<const uint8_t> start) {
 }
 
 ImageError Ambiguous(std::string_view format, const std::string& why) {
-    return Failure("the file begins like " + std::string(format) + " but " + why + "; its image type cannot be told");
+    return Failure("the file begins like " + std::string(format) + " but does not fit it: " + why);
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ Outcome<ImageFormat> DetectImageFormat(std::span<const uint8_t> file) {
         return ImageCoff;
     }
     if (HasElfMagic(file)) {
-        if (file.size() < kElfHeaderBytes) return Ambiguous("IBM ELF", "is shorter than its header");
+        if (file.size() < kElfHeaderBytes) return Ambiguous("IBM ELF", "it is shorter than its header");
         return ImageElf;
     }
     if (HasSrecShape(file)) {
         if (!IsText(file.first(std::min(file.size(), kShapeBytes))))
-            return Ambiguous("S-records", "holds bytes that are not text");
+            return Ambiguous("S-records", "it holds bytes that are not text");
         return ImageSrec;
     }
     return ImageBinary;

@@ -7,22 +7,23 @@ namespace {
 
 // The address word is always big-endian; the length word and the entry point
 // follow the file's order.
-TEST(ElfImage, LittleEndianFile) {
-    auto image = ConvertElf(ElfFile(WordOrder::Little, 0x00012345, 0x00012400, Counting(6)));
-    ASSERT_TRUE(image) << image.Error().reason;
-    const Bytes expected = {0x00, 0x01, 0x23, 0x45, 6, 0, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(image.Value().bytes, expected);
-    EXPECT_EQ(image.Value().entryPoint, 0x00012400u);
-    const std::vector<TestRecord> records = {{0x00012345, Counting(6)}};
-    EXPECT_EQ(RecordsOf(image.Value()), records);
-}
-
-TEST(ElfImage, BigEndianFile) {
-    auto image = ConvertElf(ElfFile(WordOrder::Big, 0x00012345, 0x00012400, Counting(6)));
-    ASSERT_TRUE(image) << image.Error().reason;
-    const Bytes expected = {0x00, 0x01, 0x23, 0x45, 0, 0, 0, 6, 0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(image.Value().bytes, expected);
-    EXPECT_EQ(image.Value().entryPoint, 0x00012400u);
+TEST(ElfImage, OneRecordInEachFileOrder) {
+    const struct {
+        WordOrder order;
+        Bytes lengthWord;
+    } cases[] = {{WordOrder::Little, {6, 0, 0, 0}}, {WordOrder::Big, {0, 0, 0, 6}}};
+    for (const auto& c : cases) {
+        auto image = ConvertElf(ElfFile(c.order, 0x00012345, 0x00012400, Counting(6)));
+        ASSERT_TRUE(image) << image.Error().reason;
+        Bytes expected = {0x00, 0x01, 0x23, 0x45};
+        expected.insert(expected.end(), c.lengthWord.begin(), c.lengthWord.end());
+        const Bytes dataAndEnd = {0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
+        expected.insert(expected.end(), dataAndEnd.begin(), dataAndEnd.end());
+        EXPECT_EQ(image.Value().bytes, expected);
+        EXPECT_EQ(image.Value().entryPoint, 0x00012400u);
+        const std::vector<TestRecord> records = {{0x00012345, Counting(6)}};
+        EXPECT_EQ(RecordsOf(image.Value()), records);
+    }
 }
 
 TEST(ElfImage, RefusesOtherFiles) {

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"coff section past the end", CoffFile(WordOrder::Little, 0, {{".text", 0, 8, 0x20, {}, 0x1000}}),
                   {}, ": ", "runs past the end of the file"},
         Malformed{"elf forced on other bytes", Counting(64), {"--format", "elf"}, ": ", "not an IBM ELF file"},
-        Malformed{"ambiguous", Bytes{0x70, 0x01, 0x02}, {}, ": ", "name it with --format"}),
+        Malformed{"ambiguous", Bytes{0x70, 0x01, 0x02}, {}, ": ", "begins like COFF but does not fit it: too short for the COFF headers (3 bytes); name its image type with --format"}),
     NameFromWhat());
 
 TEST_F(ImageTool, MissingInputIsAFault) {

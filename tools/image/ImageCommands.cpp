@@ -1,8 +1,8 @@
 #include "ImageCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "WholeFile.h"
 #include "download/FlatImage.h"
@@ -37,10 +37,11 @@ Outcome<LoadedImage> Load(const ImageOptions& options) {
     InputFile input;
     if (auto fault = input.Open(options.input)) return Failure(*fault);
     const std::span<const uint8_t> file = input.Bytes();
+    if (file.empty()) return Failure("the file is empty");
     ImageFormat format = options.format.value_or(ImageNone);
     if (!options.format) {
         auto detected = DetectImageFormat(file);
-        if (!detected) return Failure(detected.Error().reason + " (name it with --format)");
+        if (!detected) return Failure(detected.Error().reason + "; name its image type with --format");
         format = detected.Value();
     }
     const ConvertRequest request{format, options.flash ? DownloadTarget::Flash : DownloadTarget::Ram,
