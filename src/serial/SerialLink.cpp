@@ -31,3 +31,15 @@ bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const st
     access->UseLocalBoard(std::move(board));
     return true;
 }
+
+std::function<void(char)> TerminalKeyOutput(DeviceContext& ctx) {
+    return [&ctx](char key) {
+        if (CSerialChipAccess* access = SerialAccessOf(ctx)) access->WritePort(&key, 1);
+    };
+}
+
+std::function<void(TextSink*)> TerminalReaderAttachment(DeviceContext& ctx) {
+    return [&ctx](TextSink* pane) {
+        if (CSerialChipAccess* access = SerialAccessOf(ctx)) access->SetTerminalView(pane);
+    };
+}

@@ -3,6 +3,7 @@
 // device context when the application object is made, then pointed at the
 // device the command line names or at an emulated board.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,8 @@ CSerialChipAccess* SerialAccessOf(DeviceContext& ctx);
 // (6271, 6273 or Q620) is started on a pseudo-terminal inside the program
 // and serves every connect. False when the emulated board cannot start.
 bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const std::vector<ChipType>& emulatedChips);
+
+// The terminal pane's two hooks: each typed key goes to the port as one
+// byte; the pane (or none) becomes the reader's text sink.
+std::function<void(char key)> TerminalKeyOutput(DeviceContext& ctx);
+std::function<void(TextSink* pane)> TerminalReaderAttachment(DeviceContext& ctx);

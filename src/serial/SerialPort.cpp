@@ -141,6 +141,10 @@ void SerialPort::Close() {
     std::lock_guard lock(m_ioLock);
     SetModemLines(m_fd, false);
     tcflush(m_fd, TCIOFLUSH);
+    // Give up exclusive use before closing: a tty that another process
+    // keeps open (the far end of an emulated board's pty) would otherwise
+    // stay locked against the next open.
+    ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     ::close(m_wakeFd);
     m_fd = m_wakeFd = -1;
