@@ -52,7 +52,8 @@ public:
     bool SawRecords() const { return m_sawRecords; }
 
 private:
-    std::optional<ImageError> ParseLine(std::span<const uint8_t> line);
+    // Parses the line at pos and leaves pos at its line end.
+    std::optional<ImageError> ParseLine(std::span<const uint8_t> text, size_t& pos);
     ImageError LineFault(std::string reason) const { return Failure(std::move(reason), m_lineNumber); }
 
     RecordLayout m_layout;
@@ -67,10 +68,7 @@ std::optional<ImageError> SrecParser::Parse(std::span<const uint8_t> text) {
     size_t pos = 0;
     while (pos < text.size()) {
         ++m_lineNumber;
-        const size_t start = pos;
-        while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
-        if (pos > start)
-            if (auto fault = ParseLine(text.subspan(start, pos - start))) return fault;
+        if (auto fault = ParseLine(text, pos)) return fault;
         // One line end: CR LF, or a lone CR or LF.
         if (pos < text.size() && text[pos] == '\r') ++pos;
         if (pos < text.size() && text[pos] == '\n') ++pos;
@@ -78,35 +76,44 @@ std::optional<ImageError> SrecParser::Parse(std::span<const uint8_t> text) {
     return std::nullopt;
 }
 
-std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> line) {
-    if (line.size() > kMaxSrecLineChars)
-        return LineFault(Format("the line is %zu characters long, more than the %zu an S-record line may have",
-                                line.size(), kMaxSrecLineChars));
-    const RecordType type = line.size() >= 2 ? TypeOf(line[1]) : RecordType{};
-    if (type.kind == RecordKind::Skip) return std::nullopt;
-    if (line[0] != 'S' && line[0] != 's') return LineFault("the line does not begin with \"S\"");
+std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, size_t& pos) {
+    const size_t start = pos;
+    const bool blank = IsLineEnd(text[start]);
+    const RecordType type = (!blank && text.size() - start >= 2) ? TypeOf(text[start + 1]) : RecordType{};
 
-    // Hex pairs from the count byte on: count, address, data, checksum.
-    const auto pairs = line.subspan(2);
-    const size_t pairCount = pairs.size() / 2;
-    for (size_t i = 0; i < pairCount; ++i) {
-        const int8_t high = kHexValue[pairs[2 * i]];
-        const int8_t low = kHexValue[pairs[2 * i + 1]];
-        if ((high | low) < 0) {
-            if (i == 0) return LineFault("the count is not two hex digits");
-            // Text after the checksum is ignored.
-            if (i > m_bytes[0]) break;
-            const size_t column = 3 + 2 * i + (high == kNotHex ? 0 : 1);  // 1-based, after "Sn"
-            return LineFault(Format("a non-hex character at column %zu", column));
+    // Hex pairs from the count byte on: count, address, data, checksum. On a
+    // record line they run up to its line end, so decoding them also finds it.
+    size_t pairCount = 0;
+    if (type.kind != RecordKind::Skip) {
+        pos = start + 2;
+        while (pairCount < m_bytes.size() && text.size() - pos >= 2) {
+            const int8_t high = kHexValue[text[pos]];
+            const int8_t low = kHexValue[text[pos + 1]];
+            if ((high | low) < 0) break;
+            m_bytes[pairCount++] = static_cast<uint8_t>(high << 4 | low);
+            pos += 2;
         }
-        m_bytes[i] = static_cast<uint8_t>(high << 4 | low);
     }
-    if (pairCount == 0) return LineFault("the line ends before its count");
+    const size_t stop = pos;
+    while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
+    if (pos - start > kMaxSrecLineChars)
+        return LineFault(Format("the line is %zu characters long, more than the %zu an S-record line may have",
+                                pos - start, kMaxSrecLineChars));
+    if (type.kind == RecordKind::Skip) return std::nullopt;
+    if (text[start] != 'S' && text[start] != 's') return LineFault("the line does not begin with \"S\"");
+
+    // Where decoding stopped short of the line end, a character is not hex;
+    // a lone last digit is a pair cut short.
+    const size_t notHex = stop < pos && kHexValue[text[stop]] >= 0 ? stop + 1 : stop;
+    if (pairCount == 0)
+        return LineFault(notHex < pos ? "the count is not two hex digits" : "the line ends before its count");
     const unsigned count = m_bytes[0];
-    if (count < type.addressBytes + 1)
-        return LineFault(Format("the count %02Xh is too small for an S%c record", count, line[1]));
-    if (pairCount < count + 1u)
+    if (count < type.addressBytes + 1u)
+        return LineFault(Format("the count %02Xh is too small for an S%c record", count, text[start + 1]));
+    if (pairCount < count + 1u) {
+        if (notHex < pos) return LineFault(Format("a non-hex character at column %zu", notHex - start + 1));
         return LineFault(Format("the line holds %zu bytes after its count, the count says %u", pairCount - 1, count));
+    }
 
     unsigned sum = 0;
     for (unsigned i = 0; i <= count; ++i) sum += m_bytes[i];
