@@ -14,22 +14,23 @@ struct Range {
     uint32_t count = 0;
 };
 
-// db, db A, db A B, db A l N, db A + B, db A + B N, db A + B l N.
-bool DisplayRange(CommandContext& ctx, Tokens t, Range& range) {
+// The forms both displays take: none (continue at `current`), A, A B, A l N;
+// displays also take A + B, A + B N and A + B l N.
+bool ParseRange(CommandContext& ctx, Tokens t, uint32_t current, uint32_t defaultCount, bool sums, Range& range) {
     const size_t n = t.size();
-    range.count = kDefaultDisplayBytes;
+    range.count = defaultCount;
     if (n == 1) {
-        range.start = ctx.memory.CurrentAddress();
+        range.start = current;
         return true;
     }
     if (!ctx.Evaluate(t[1], range.start)) return false;
     uint32_t second = 0;
     if (n == 3) {
         if (!ctx.Evaluate(t[2], second)) return false;
-        range.count = RangeCount(range.start, second, kDefaultDisplayBytes);
+        range.count = RangeCount(range.start, second, defaultCount);
     } else if (n >= 4 && t[2] == "l") {
         return ctx.Evaluate(t[3], range.count);
-    } else if (n >= 4 && t[2] == "+") {
+    } else if (sums && n >= 4 && t[2] == "+") {
         if (!ctx.Evaluate(t[3], second)) return false;
         range.start += second;
         if (n == 5) return ctx.Evaluate(t[4], range.count);
@@ -38,31 +39,12 @@ bool DisplayRange(CommandContext& ctx, Tokens t, Range& range) {
     return true;
 }
 
-// ib, ib A, ib A B, ib A l N; five or more tokens do nothing.
-bool PortRange(CommandContext& ctx, Tokens t, int width, Range& range) {
-    const size_t n = t.size();
-    const auto unit = static_cast<uint32_t>(width);
-    range.count = unit;
-    if (n == 1) {
-        range.start = ctx.memory.CurrentPort();
-        return true;
-    }
-    if (!ctx.Evaluate(t[1], range.start)) return false;
-    uint32_t second = 0;
-    if (n == 3) {
-        if (!ctx.Evaluate(t[2], second)) return false;
-        range.count = RangeCount(range.start, second, unit);
-    } else if (n == 4 && t[2] == "l") {
-        return ctx.Evaluate(t[3], range.count);
-    }
-    return true;
-}
-
 }  // namespace
 
 void DisplayMemory(CommandContext& ctx, Tokens tokens, int width) {
     Range range;
-    if (!DisplayRange(ctx, tokens, range)) return ctx.Write(kUnknown);
+    if (!ParseRange(ctx, tokens, ctx.memory.CurrentAddress(), kDefaultDisplayBytes, true, range))
+        return ctx.Write(kUnknown);
     const DumpSource memory{
         [&](uint32_t address, uint32_t& value) { return ctx.memory.ReadUnit(address, value, width); },
         [&](uint32_t next) { ctx.memory.SetCurrentAddress(next); },
@@ -75,7 +57,8 @@ void InputPorts(CommandContext& ctx, Tokens tokens, int width) {
     if (ctx.SerialMode()) return ctx.Write("IO Read is not supported in serial mode!");
     if (tokens.size() >= 5) return;
     Range range;
-    if (!PortRange(ctx, tokens, width, range)) return ctx.Write(kUnknown);
+    if (!ParseRange(ctx, tokens, ctx.memory.CurrentPort(), static_cast<uint32_t>(width), false, range))
+        return ctx.Write(kUnknown);
     const DumpSource ports{
         [&](uint32_t port, uint32_t& value) {
             // A port read has no failure the console could show.

@@ -37,30 +37,38 @@ void PaneScroll::ClampHorizontal() {
     if (m_x <= 0) m_x = -kLeftMargin;
 }
 
-void PaneScroll::Vertical(ScrollAction action, int position) {
+namespace {
+
+struct Steps {
+    int lineBack;
+    int lineForward;
+    int page;
+    int end;
+};
+
+int Moved(ScrollAction action, int current, int position, const Steps& steps) {
     switch (action) {
-    case ScrollAction::LineBack: m_y -= m_lineHeight; break;
-    case ScrollAction::LineForward: m_y += m_lineHeight; break;
-    case ScrollAction::PageBack: m_y -= m_clientHeight; break;
-    case ScrollAction::PageForward: m_y += m_clientHeight; break;
-    case ScrollAction::ToStart: m_y = 0; break;
-    case ScrollAction::ToEnd: m_y = m_maxY; break;
-    case ScrollAction::ToPosition: m_y = position; break;
+    case ScrollAction::LineBack: return current - steps.lineBack;
+    case ScrollAction::LineForward: return current + steps.lineForward;
+    case ScrollAction::PageBack: return current - steps.page;
+    case ScrollAction::PageForward: return current + steps.page;
+    case ScrollAction::ToStart: return 0;
+    case ScrollAction::ToEnd: return steps.end;
+    case ScrollAction::ToPosition: return position;
     }
+    return current;
+}
+
+}  // namespace
+
+void PaneScroll::Vertical(ScrollAction action, int position) {
+    m_y = Moved(action, m_y, position, {m_lineHeight, m_lineHeight, m_clientHeight, m_maxY});
     ClampVertical();
 }
 
 void PaneScroll::Horizontal(ScrollAction action, int position) {
-    switch (action) {
-    case ScrollAction::LineBack: m_x -= m_charWidth; break;
     // Moving right also leaves the margin in one step.
-    case ScrollAction::LineForward: m_x += m_charWidth + kLeftMargin; break;
-    case ScrollAction::PageBack: m_x -= m_clientWidth; break;
-    case ScrollAction::PageForward: m_x += m_clientWidth; break;
-    case ScrollAction::ToStart: m_x = 0; break;
-    case ScrollAction::ToEnd: m_x = m_maxX; break;
-    case ScrollAction::ToPosition: m_x = position; break;
-    }
+    m_x = Moved(action, m_x, position, {m_charWidth, m_charWidth + kLeftMargin, m_clientWidth, m_maxX});
     ClampHorizontal();
 }
 
