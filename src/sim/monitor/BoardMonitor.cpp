@@ -98,7 +98,7 @@ std::string BoardMonitor::IdentityText() const {
 
 std::vector<std::string> BoardMonitor::Frames() const {
     std::lock_guard lock(m_lock);
-    return m_frames;
+    return {m_frames.begin(), m_frames.end()};
 }
 
 uint32_t BoardMonitor::CpuRegister(size_t index) const {
@@ -174,6 +174,7 @@ void BoardMonitor::RunTerminalLine(std::string& text) {
 
 void BoardMonitor::RunFrame(std::string_view frame, std::vector<MonitorOutput>& out) {
     m_frames.emplace_back(frame);
+    if (m_frames.size() > kFrameLog) m_frames.pop_front();
     const auto reply = Execute(frame.front(), frame.substr(1), out);
     if (reply) Reply(*reply, out);
 }

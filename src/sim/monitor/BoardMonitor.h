@@ -13,6 +13,7 @@
 // Thread-safe: one thread feeds bytes, others may inspect the board.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,7 @@ public:
     static constexpr uint32_t kEepromBufferSize = 0x200;
     static constexpr uint32_t kFlashDownloadWord = 0x00080000;  // where the monitor stages FLASH images
     static constexpr size_t kCpuRegisters = 70;
+    static constexpr size_t kFrameLog = 4096;
 
     // chip: 6271, 6273 or Q620.
     explicit BoardMonitor(ChipType chip, MonitorOptions options = {});
@@ -63,7 +65,8 @@ public:
     // The board behind the monitor; lock it (SimBoard::Lock) to look inside.
     SimBoard& Board() { return *m_board; }
     const MonitorOptions& Options() const { return m_options; }
-    // Every frame received so far: command character and argument text.
+    // The frames received, oldest first (the latest kFrameLog of them):
+    // command character and argument text.
     std::vector<std::string> Frames() const;
     uint32_t CpuRegister(size_t index) const;
     // The identity reply's text (without SOH and CR).
@@ -91,7 +94,7 @@ private:
 
     mutable std::mutex m_lock;  // the state below
     std::vector<uint32_t> m_cpu;
-    std::vector<std::string> m_frames;
+    std::deque<std::string> m_frames;
     unsigned m_replies = 0;
     bool m_sawTilde = false;
     std::optional<std::string> m_frame;  // set while inside a frame

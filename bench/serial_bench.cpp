@@ -1,0 +1,178 @@
+// Serial link throughput over a pty against the emulated board: protocol
+// exchanges (a 32-bit read each) and a 64 KB memory read, beside raw round
+// trips of the same frame sizes over the same kind of pty with no protocol
+// stack. scripts/bench-serial reports the ratio. Also the time a connect to
+// a board that never answers takes to give up (the protocol's own budget).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "access/DeviceContext.h"
+#include "serial/IopFrames.h"
+#include "serial/SerialChipAccess.h"
+#include "sim/monitor/PtyBoard.h"
+
+namespace {
+
+class NoDevices : public QivApi {
+public:
+    int QivPciDeviceFind(QivLocation&, uint32_t& request) override { return request = 0; }
+    int QivPciDeviceOpen(const QivLocation&, QivHandle&) override { return 0; }
+    int QivPciDeviceClose(QivHandle) override { return 0; }
+    uint32_t QivRegisterRead(QivHandle, uint32_t, int*) override { return 0; }
+    int QivRegisterWrite(QivHandle, uint32_t, uint32_t) override { return 0; }
+    int QivRegisterReadAll(QivHandle, uint32_t, uint32_t, uint32_t*) override { return 0; }
+    uint32_t QivPciConfigRegisterRead(uint32_t, uint32_t, uint32_t, int*) override { return 0; }
+    int QivPciConfigRegisterWrite(uint32_t, uint32_t, uint32_t, const uint32_t*) override { return 0; }
+    int QivPciConfigRegisterReadAll(uint32_t, uint32_t, uint32_t*) override { return 0; }
+    uint32_t QivRegisterMailboxRead(QivHandle, uint32_t, int*) override { return 0; }
+    int QivRegisterMailboxWrite(QivHandle, uint32_t, uint32_t) override { return 0; }
+    void QivRegisterDoorbellSet(QivHandle, uint32_t) override {}
+    int QivBusIopRead(QivHandle, uint32_t, uint32_t, int, uint8_t*, uint32_t, int) override { return 0; }
+    int QivBusIopWrite(QivHandle, uint32_t, uint32_t, int, const uint8_t*, uint32_t, int) override { return 0; }
+    uint8_t QivSerialEepromPresent(QivHandle, int*) override { return 0; }
+    int QivSerialEepromRead(QivHandle, uint32_t, uint16_t*, uint32_t) override { return 0; }
+    int QivSerialEepromWrite(QivHandle, uint32_t, const uint16_t*, uint32_t) override { return 0; }
+    int QivPciBaseAddressesGet(QivHandle, uint32_t[6]) override { return 0; }
+    int QivPciCommonBufferGet(QivHandle, QivCommonBuffer&) override { return 0; }
+    uint32_t QivIoPortRead(QivHandle, uint32_t, int, int*) override { return 0; }
+    int QivIoPortWrite(QivHandle, uint32_t, int, const uint32_t*) override { return 0; }
+    int QivSdkVersion(uint8_t&, uint8_t&, uint8_t&) override { return 0; }
+};
+
+class Quiet : public Prompter {
+public:
+    PromptAnswer Ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
+};
+
+// A connected serial access object on an emulated 6273 board, with the
+// program's real timing.
+struct Link {
+    explicit Link(const MonitorOptions& options = {}) : ctx(api, prompter, sleeper), access(ctx) {
+        std::string error;
+        auto board = PtyBoard::Create(Chip6273, options, error);
+        access.UseLocalBoard(std::move(board));
+    }
+    NoDevices api;
+    Quiet prompter;
+    RealSleeper sleeper;
+    DeviceContext ctx;
+    CSerialChipAccess access;
+};
+
+// The frames of ProtocolRead: the identification register's address and value.
+const std::string kRegisterFrame = iop::BuildFrame('i', "40000000");
+const std::string kRegisterReply = iop::BuildReply("a2735e2d");
+// The reply of ProtocolRead64K: RAM after power-up holds zeros.
+const std::string kZeroReply = iop::BuildReply("0");
+
+void ProtocolRead(benchmark::State& state) {
+    Link link;
+    if (!link.access.Connect()) return state.SkipWithError("connect failed");
+    uint32_t value = 0;
+    for (auto _ : state) {
+        link.access.MemoryRead(nullptr, 0x40000000, value, 4);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ProtocolRead)->UseRealTime();
+
+void ProtocolRead64K(benchmark::State& state) {
+    Link link;
+    if (!link.access.Connect()) return state.SkipWithError("connect failed");
+    std::vector<uint32_t> block(0x10000 / 4);
+    for (auto _ : state) link.access.MemoryReadBlock(nullptr, 0, static_cast<uint32_t>(block.size()), block.data(), 4);
+    state.SetBytesProcessed(state.iterations() * 0x10000);
+}
+BENCHMARK(ProtocolRead64K)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The baseline: the same frames over a raw pty pair, answered by a thread
+// that sends a fixed reply for every frame; no reader thread, no routing.
+class RawPeer {
+public:
+    explicit RawPeer(std::string reply) : m_reply(std::move(reply)) {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(m_master);
+        unlockpt(m_master);
+        m_host = open(ptsname(m_master), O_RDWR | O_NOCTTY);
+        termios t{};
+        tcgetattr(m_host, &t);
+        cfmakeraw(&t);
+        tcsetattr(m_host, TCSANOW, &t);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~RawPeer() {
+        close(m_host);  // the peer's read ends
+        m_thread.join();
+        close(m_master);
+    }
+    void RoundTrip(const std::string& frame) {
+        Write(m_host, frame);
+        ReadFrame(m_host, iop::kCr);
+    }
+
+private:
+    static void Write(int fd, const std::string& bytes) {
+        if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    }
+    // Reads until a read ends with `end`; frames come one at a time.
+    static bool ReadFrame(int fd, char end) {
+        char buffer[64];
+        ssize_t n = 0;
+        do {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 1000) <= 0 || (n = read(fd, buffer, sizeof buffer)) <= 0) return false;
+        } while (buffer[n - 1] != end);
+        return true;
+    }
+    void Serve() {
+        while (ReadFrame(m_master, iop::kCr)) Write(m_master, m_reply);
+    }
+    std::string m_reply;
+    int m_master = -1;
+    int m_host = -1;
+    std::thread m_thread;
+};
+
+void RawRoundTrip(benchmark::State& state) {
+    RawPeer peer(kRegisterReply);
+    for (auto _ : state) peer.RoundTrip(kRegisterFrame);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(RawRoundTrip)->UseRealTime();
+
+void RawRoundTrip64K(benchmark::State& state) {
+    RawPeer peer(kZeroReply);
+    std::vector<std::string> frames;
+    for (uint32_t address = 0; address < 0x10000; address += 4) frames.push_back(iop::BuildFrame('i', iop::FormatHex(address)));
+    for (auto _ : state)
+        for (const std::string& frame : frames) peer.RoundTrip(frame);
+    state.SetBytesProcessed(state.iterations() * 0x10000);
+}
+BENCHMARK(RawRoundTrip64K)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A connect to a board that never answers: three tries of a 500 ms wait
+// and a 200 ms pause each.
+void ConnectToSilentBoard(benchmark::State& state) {
+    MonitorOptions silent;
+    silent.dropEvery = 1;
+    Link link(silent);
+    for (auto _ : state) {
+        if (link.access.Connect()) state.SkipWithError("a silent board connected");
+        link.access.ClosePort();
+    }
+}
+BENCHMARK(ConnectToSilentBoard)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
