@@ -18,35 +18,10 @@
 #include "access/DeviceContext.h"
 #include "serial/IopFrames.h"
 #include "serial/SerialChipAccess.h"
+#include "sim/SimQivApi.h"
 #include "sim/monitor/PtyBoard.h"
 
 namespace {
-
-class NoDevices : public QivApi {
-public:
-    int QivPciDeviceFind(QivLocation&, uint32_t& request) override { return request = 0; }
-    int QivPciDeviceOpen(const QivLocation&, QivHandle&) override { return 0; }
-    int QivPciDeviceClose(QivHandle) override { return 0; }
-    uint32_t QivRegisterRead(QivHandle, uint32_t, int*) override { return 0; }
-    int QivRegisterWrite(QivHandle, uint32_t, uint32_t) override { return 0; }
-    int QivRegisterReadAll(QivHandle, uint32_t, uint32_t, uint32_t*) override { return 0; }
-    uint32_t QivPciConfigRegisterRead(uint32_t, uint32_t, uint32_t, int*) override { return 0; }
-    int QivPciConfigRegisterWrite(uint32_t, uint32_t, uint32_t, const uint32_t*) override { return 0; }
-    int QivPciConfigRegisterReadAll(uint32_t, uint32_t, uint32_t*) override { return 0; }
-    uint32_t QivRegisterMailboxRead(QivHandle, uint32_t, int*) override { return 0; }
-    int QivRegisterMailboxWrite(QivHandle, uint32_t, uint32_t) override { return 0; }
-    void QivRegisterDoorbellSet(QivHandle, uint32_t) override {}
-    int QivBusIopRead(QivHandle, uint32_t, uint32_t, int, uint8_t*, uint32_t, int) override { return 0; }
-    int QivBusIopWrite(QivHandle, uint32_t, uint32_t, int, const uint8_t*, uint32_t, int) override { return 0; }
-    uint8_t QivSerialEepromPresent(QivHandle, int*) override { return 0; }
-    int QivSerialEepromRead(QivHandle, uint32_t, uint16_t*, uint32_t) override { return 0; }
-    int QivSerialEepromWrite(QivHandle, uint32_t, const uint16_t*, uint32_t) override { return 0; }
-    int QivPciBaseAddressesGet(QivHandle, uint32_t[6]) override { return 0; }
-    int QivPciCommonBufferGet(QivHandle, QivCommonBuffer&) override { return 0; }
-    uint32_t QivIoPortRead(QivHandle, uint32_t, int, int*) override { return 0; }
-    int QivIoPortWrite(QivHandle, uint32_t, int, const uint32_t*) override { return 0; }
-    int QivSdkVersion(uint8_t&, uint8_t&, uint8_t&) override { return 0; }
-};
 
 class Quiet : public Prompter {
 public:
@@ -61,7 +36,7 @@ struct Link {
         auto board = PtyBoard::Create(Chip6273, options, error);
         access.UseLocalBoard(std::move(board));
     }
-    NoDevices api;
+    SimQivApi api{SimBus::ForChips(std::vector<ChipType>{})};  // no PCI boards: serial only
     Quiet prompter;
     RealSleeper sleeper;
     DeviceContext ctx;

@@ -144,10 +144,10 @@ TEST_F(IopLinkTest, TheTerminalShowsTheBoardsTextAndTakesKeys) {
     RecordingSink terminal;
     board.access.SetTerminalView(&terminal);
     ASSERT_TRUE(board.access.WritePort("ver\r", 4));
-    for (int i = 0; i < 200 && terminal.Text().find("IOP> ") == std::string::npos; ++i)
-        std::this_thread::sleep_for(5ms);
     // The banner may come first, when the port was opened before the board wrote it.
-    EXPECT_THAT(terminal.Text(), ::testing::EndsWith("ver\r\nProtocol version 3.00\r\nIOP> "));
+    const std::string answer = "ver\r\nProtocol version 3.00\r\nIOP> ";
+    for (int i = 0; i < 200 && !terminal.Text().ends_with(answer); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_THAT(terminal.Text(), ::testing::EndsWith(answer));
 }
 
 TEST_F(IopLinkTest, AClosedLinkFailsAtOnce) {

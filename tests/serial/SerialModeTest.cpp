@@ -115,9 +115,13 @@ TEST_F(SerialModeTest, TheTerminalPaneHooksReachThePort) {
     TextGrid terminal(GridFlavour::Terminal);
     TerminalReaderAttachment(Ctx())(&terminal);
     for (char key : std::string_view("ver\r")) TerminalKeyOutput(Ctx())(key);
-    for (int i = 0; i < 200 && terminal.RowTrimmed(terminal.Cursor().row) != "IOP>"; ++i)
-        std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(terminal.RowTrimmed(terminal.Cursor().row), "IOP>");
+    auto answered = [&terminal] {
+        const int row = terminal.Cursor().row;
+        return row >= 2 && terminal.RowTrimmed(row - 1) == "Protocol version 3.00" &&
+               terminal.RowTrimmed(row - 2).ends_with("ver");
+    };
+    for (int i = 0; i < 200 && !answered(); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(answered());
     TerminalReaderAttachment(Ctx())(nullptr);
 }
 

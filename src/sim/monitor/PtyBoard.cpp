@@ -67,6 +67,8 @@ bool PtyBoard::OpenTerminalPair() {
 
 PtyBoard::~PtyBoard() {
     if (m_running.exchange(false)) {
+        // Adding 1 to an eventfd's counter cannot fail short of its limit;
+        // without the wake-up the thread would never end.
         const uint64_t one = 1;
         if (::write(m_wakeFd, &one, sizeof one) < 0) std::terminate();
         m_thread.join();
