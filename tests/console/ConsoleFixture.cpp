@@ -69,16 +69,17 @@ std::vector<std::string> ConsoleFixture::Type(const std::string& keys) {
         console->KeyChar(key == '\n' ? '\r' : key);
     }
     console->Engine().WaitUntilReadyForKey();
-    std::lock_guard lock(m_rowsLock);
-    std::vector<std::string> rows(m_rows.begin() + static_cast<std::ptrdiff_t>(first), m_rows.end());
-    rows.push_back(console->Grid().RowTrimmed(console->Grid().Cursor().row));
+    std::vector<std::string> rows = Transcript();
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first));
     return rows;
 }
 
 std::vector<std::string> ConsoleFixture::Transcript() {
+    // The grid reports rows under its own lock, so it is read before ours is taken.
+    std::string cursorRow = console->Grid().RowTrimmed(console->Grid().Cursor().row);
     std::lock_guard lock(m_rowsLock);
     std::vector<std::string> rows = m_rows;
-    rows.push_back(console->Grid().RowTrimmed(console->Grid().Cursor().row));
+    rows.push_back(std::move(cursorRow));
     return rows;
 }
 
