@@ -7,7 +7,7 @@
 #include "download/CompressedImage.h"
 #include "download/FlatImage.h"
 
-inline void CheckImage(const Outcome<CompressedImage>& image) {
+inline void CheckImage(const ImageOutcome<CompressedImage>& image) {
     if (!image) return;
     if (!ReadRecords(image.Value().bytes, image.Value().layout)) std::abort();
     (void)FlattenImage(image.Value(), false);

@@ -45,13 +45,13 @@ bool HasCoffMagic(std::span<const uint8_t> file) {
     return magic == kMagicHostOrder || magic == kMagicReversed;
 }
 
-Outcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file) {
+ImageOutcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file) {
     if (!HasCoffMagic(file)) {
-        if (file.size() < 2) return Failure(Format("too short for a COFF header (%zu bytes)", file.size()));
-        return Failure(Format("not a COFF file: magic %02X %02X, expected 70 01 or 01 70", file[0], file[1]));
+        if (file.size() < 2) return ImageFailure(FormatReason("too short for a COFF header (%zu bytes)", file.size()));
+        return ImageFailure(FormatReason("not a COFF file: magic %02X %02X, expected 70 01 or 01 70", file[0], file[1]));
     }
     if (file.size() < kEntryPointOffset + 4)
-        return Failure(Format("too short for the COFF headers (%zu bytes)", file.size()));
+        return ImageFailure(FormatReason("too short for the COFF headers (%zu bytes)", file.size()));
     CoffHeader header;
     header.order = LoadWord16(WordOrder::Little, file.data()) == kMagicHostOrder ? WordOrder::Little : WordOrder::Big;
     header.sectionCount = LoadWord16(header.order, file.data() + 2);
@@ -59,12 +59,12 @@ Outcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file) {
     header.entryPoint = LoadWord32(header.order, file.data() + kEntryPointOffset);
     const size_t tableEnd = header.sectionTable + header.sectionCount * kSectionEntryBytes;
     if (tableEnd > file.size())
-        return Failure(Format("the section table (%u sections at byte %zu) runs past the end of the file (%zu bytes)",
+        return ImageFailure(FormatReason("the section table (%u sections at byte %zu) runs past the end of the file (%zu bytes)",
                               header.sectionCount, header.sectionTable, file.size()));
     return header;
 }
 
-Outcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file) {
+ImageOutcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file) {
     auto header = ReadCoffHeader(file);
     if (!header) return header.Error();
     const WordOrder order = header.Value().order;
@@ -77,7 +77,7 @@ Outcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file) {
         const uint32_t kind = section.flags & kSectionKindMask;
         if (section.size == 0 || !(IsOneOf(kind, kZeroFill) || IsOneOf(kind, kLoaded))) continue;
         if (IsOneOf(kind, kLoaded) && (section.fileOffset > file.size() || section.size > file.size() - section.fileOffset))
-            return Failure(Format("section %u (%s): its data at byte %u, %u bytes long, runs past the end of the file "
+            return ImageFailure(FormatReason("section %u (%s): its data at byte %u, %u bytes long, runs past the end of the file "
                                   "(%zu bytes)",
                                   i + 1, section.name.c_str(), section.fileOffset, section.size, file.size()));
         total += kRecordHeaderBytes + section.size;

@@ -16,10 +16,10 @@ struct CoffHeader {
 };
 
 // Fails on a wrong magic, or headers and section table that do not fit in the file.
-Outcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file);
+ImageOutcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file);
 
 bool HasCoffMagic(std::span<const uint8_t> file);
 
 // Records in table order, unpadded, header words in the file's byte order;
 // the image is padded to a multiple of 4 after its end record.
-Outcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file);
+ImageOutcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file);

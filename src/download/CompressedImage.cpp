@@ -9,7 +9,7 @@ size_t AlignUp4(size_t offset) { return (offset + 3) & ~size_t{3}; }
 bool RecordReader::Next(ImageRecord& record) {
     if (m_fault) return false;
     if (m_image.size() < kRecordHeaderBytes || m_offset > m_image.size() - kRecordHeaderBytes) {
-        m_fault = Failure(Format("the image ends at byte %zu without its end record", m_image.size()));
+        m_fault = ImageFailure(FormatReason("the image ends at byte %zu without its end record", m_image.size()));
         return false;
     }
     const uint8_t* header = m_image.data() + m_offset;
@@ -18,7 +18,7 @@ bool RecordReader::Next(ImageRecord& record) {
     if (address == 0 && length == 0) return false;
     const size_t dataOffset = m_offset + kRecordHeaderBytes;
     if (length > m_image.size() - dataOffset) {
-        m_fault = Failure(Format("the record at byte %zu (address %08Xh, length %u) runs past the end of the image "
+        m_fault = ImageFailure(FormatReason("the record at byte %zu (address %08Xh, length %u) runs past the end of the image "
                                  "(%zu bytes)",
                                  m_offset, address, length, m_image.size()));
         return false;
@@ -29,7 +29,7 @@ bool RecordReader::Next(ImageRecord& record) {
     return true;
 }
 
-Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout) {
+ImageOutcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout) {
     RecordReader reader(image, layout);
     std::vector<ImageRecord> records;
     ImageRecord record;
@@ -40,7 +40,7 @@ Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, Re
 
 std::optional<ImageError> CheckImageSize(size_t bytes) {
     if (bytes <= kMaxImageBytes) return std::nullopt;
-    return Failure(Format("the image would take %zu bytes, more than the %zu MB any board can take", bytes,
+    return ImageFailure(FormatReason("the image would take %zu bytes, more than the %zu MB any board can take", bytes,
                           kMaxImageBytes >> 20));
 }
 
@@ -75,8 +75,8 @@ std::vector<uint8_t> RecordWriter::Finish(bool alignEnd) {
     return std::move(m_bytes);
 }
 
-Outcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_t loadAddress, bool bigEndian) {
-    if (bytes.empty()) return Failure("there are no bytes to wrap");
+ImageOutcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_t loadAddress, bool bigEndian) {
+    if (bytes.empty()) return ImageFailure("there are no bytes to wrap");
     const size_t total = bytes.size() + 2 * kRecordHeaderBytes;
     if (auto tooLarge = CheckImageSize(total)) return *tooLarge;
     const RecordLayout layout = RecordLayout::Uniform(bigEndian, false);

@@ -64,7 +64,7 @@ private:
 };
 
 // The records before the end record, or the reader's fault.
-Outcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout);
+ImageOutcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> image, RecordLayout layout);
 
 // Fails when an image of this many bytes would exceed kMaxImageBytes.
 std::optional<ImageError> CheckImageSize(size_t bytes);
@@ -89,4 +89,4 @@ private:
 
 // One record holding the bytes at loadAddress, header words in the order
 // bigEndian selects, no padding. Fails on no input.
-Outcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_t loadAddress, bool bigEndian);
+ImageOutcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_t loadAddress, bool bigEndian);

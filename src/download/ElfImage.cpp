@@ -18,10 +18,10 @@ bool StartsWith(std::span<const uint8_t> file, const std::array<uint8_t, 4>& mag
 
 bool HasElfMagic(std::span<const uint8_t> file) { return StartsWith(file, kMagicLittle) || StartsWith(file, kMagicBig); }
 
-Outcome<CompressedImage> ConvertElf(std::span<const uint8_t> file) {
-    if (!HasElfMagic(file)) return Failure("not an IBM ELF file: it does not begin with \"OPR\" and a zero byte");
+ImageOutcome<CompressedImage> ConvertElf(std::span<const uint8_t> file) {
+    if (!HasElfMagic(file)) return ImageFailure("not an IBM ELF file: it does not begin with \"OPR\" and a zero byte");
     if (file.size() < kElfHeaderBytes)
-        return Failure(Format("too short for the 32-byte IBM ELF header (%zu bytes)", file.size()));
+        return ImageFailure(FormatReason("too short for the 32-byte IBM ELF header (%zu bytes)", file.size()));
     const std::span<const uint8_t> data = file.subspan(kElfHeaderBytes);
     if (auto tooLarge = CheckImageSize(data.size() + 2 * kRecordHeaderBytes)) return *tooLarge;
 

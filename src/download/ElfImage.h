@@ -16,4 +16,4 @@ bool HasElfMagic(std::span<const uint8_t> file);
 // One record, unpadded. The board's monitor reads its address word
 // big-endian whatever the file's order, and its length word in the file's
 // order. Fails on a wrong magic or a file shorter than the header.
-Outcome<CompressedImage> ConvertElf(std::span<const uint8_t> file);
+ImageOutcome<CompressedImage> ConvertElf(std::span<const uint8_t> file);

@@ -9,8 +9,8 @@ constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
 
 }  // namespace
 
-Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k) {
-    if (image.empty()) return Failure("there is no image to flatten");
+ImageOutcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k) {
+    if (image.empty()) return ImageFailure("there is no image to flatten");
 
     // Ends are 64-bit so that a record near the top of the address space cannot wrap.
     uint64_t low = UINT64_MAX;
@@ -20,19 +20,19 @@ Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout lay
     while (walk.Next(record)) {
         const uint64_t end = uint64_t{record.address} + record.Length();
         if (end > kAddressSpaceEnd)
-            return Failure(Format("the record at %08Xh, %u bytes long, runs past the top of the address space",
+            return ImageFailure(FormatReason("the record at %08Xh, %u bytes long, runs past the top of the address space",
                                   record.address, record.Length()));
         if (fixed512k && end > kFixedFlatBytes)
-            return Failure(Format("the record at %08Xh, %u bytes long, lies outside the 512 KB image (0 to 7FFFFh)",
+            return ImageFailure(FormatReason("the record at %08Xh, %u bytes long, lies outside the 512 KB image (0 to 7FFFFh)",
                                   record.address, record.Length()));
         low = std::min<uint64_t>(low, record.address);
         high = std::max(high, end);
         if (high - low > kMaxFlatBytes)
-            return Failure(Format("the records span %08llXh to %08llXh, more than the 1 MB a flat image may hold",
+            return ImageFailure(FormatReason("the records span %08llXh to %08llXh, more than the 1 MB a flat image may hold",
                                   static_cast<unsigned long long>(low), static_cast<unsigned long long>(high)));
     }
     if (walk.Fault()) return *walk.Fault();
-    if (low > high && !fixed512k) return Failure("the image holds no records");
+    if (low > high && !fixed512k) return ImageFailure("the image holds no records");
 
     FlatImage flat;
     flat.base = fixed512k ? 0 : static_cast<uint32_t>(low);

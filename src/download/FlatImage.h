@@ -22,8 +22,8 @@ constexpr uint32_t kFixedFlatBytes = 0x80000;  // 512 KB from address 0
 // a malformed image, records spanning more than 1 MB or past the top of the
 // address space, an image without records, and with fixed512k on a record
 // outside 0 to 7FFFFh.
-Outcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k);
+ImageOutcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k);
 
-inline Outcome<FlatImage> FlattenImage(const CompressedImage& image, bool fixed512k) {
+inline ImageOutcome<FlatImage> FlattenImage(const CompressedImage& image, bool fixed512k) {
     return FlattenImage(image.bytes, image.layout, fixed512k);
 }

@@ -6,12 +6,12 @@
 
 namespace {
 
-Outcome<CompressedImage> Reported(Outcome<CompressedImage> outcome, const char* failureLine, MessageSink& messages) {
+ImageOutcome<CompressedImage> Reported(ImageOutcome<CompressedImage> outcome, const char* failureLine, MessageSink& messages) {
     if (!outcome) messages.AddMessage(failureLine);
     return outcome;
 }
 
-Outcome<CompressedImage> ConvertSrecFor(std::span<const uint8_t> file, const ConvertRequest& request,
+ImageOutcome<CompressedImage> ConvertSrecFor(std::span<const uint8_t> file, const ConvertRequest& request,
                                         MessageSink& messages) {
     auto image = Reported(ConvertSrec(file, request.bigEndian), "ERROR: S-Record to Binary conversion failed", messages);
     if (!image || request.target != DownloadTarget::Flash) return image;
@@ -21,11 +21,11 @@ Outcome<CompressedImage> ConvertSrecFor(std::span<const uint8_t> file, const Con
 
 }  // namespace
 
-Outcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const ConvertRequest& request,
+ImageOutcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const ConvertRequest& request,
                                       MessageSink& messages) {
     if (file.empty()) {
         messages.AddMessage("ERROR: Input buffer is empty");
-        return Failure("the file is empty");
+        return ImageFailure("the file is empty");
     }
     switch (request.format) {
         case ImageCoff:
@@ -45,5 +45,5 @@ Outcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const Conve
             break;
     }
     messages.AddMessage("ERROR: Please select image type");
-    return Failure("no image type was chosen");
+    return ImageFailure("no image type was chosen");
 }

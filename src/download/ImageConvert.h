@@ -30,5 +30,5 @@ struct ConvertRequest {
 // On failure adds the one summary line for the image type to messages and
 // returns the converter's reason. S-records for FLASH get their addresses
 // reduced to the FLASH window.
-Outcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const ConvertRequest& request,
+ImageOutcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const ConvertRequest& request,
                                       MessageSink& messages);

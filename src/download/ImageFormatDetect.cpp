@@ -28,13 +28,13 @@ bool IsText(std::span<const uint8_t> start) {
 }
 
 ImageError Ambiguous(std::string_view format, const std::string& why) {
-    return Failure("the file begins like " + std::string(format) + " but does not fit it: " + why);
+    return ImageFailure("the file begins like " + std::string(format) + " but does not fit it: " + why);
 }
 
 }  // namespace
 
-Outcome<ImageFormat> DetectImageFormat(std::span<const uint8_t> file) {
-    if (file.empty()) return Failure("the file is empty");
+ImageOutcome<ImageFormat> DetectImageFormat(std::span<const uint8_t> file) {
+    if (file.empty()) return ImageFailure("the file is empty");
     if (HasCoffMagic(file)) {
         auto header = ReadCoffHeader(file);
         if (!header) return Ambiguous("COFF", header.Error().reason);

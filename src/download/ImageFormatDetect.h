@@ -13,6 +13,6 @@
 
 // Fails on an empty file, and on one that starts like a format but does not
 // fit it, so that the user names the format.
-Outcome<ImageFormat> DetectImageFormat(std::span<const uint8_t> file);
+ImageOutcome<ImageFormat> DetectImageFormat(std::span<const uint8_t> file);
 
 std::string_view ImageFormatName(ImageFormat format);  // "COFF", "IBM ELF", "binary", "S-record"

@@ -8,7 +8,7 @@ std::string ImageError::Describe() const {
     return "line " + std::to_string(line) + ": " + reason;
 }
 
-std::string Format(const char* format, ...) {
+std::string FormatReason(const char* format, ...) {
     va_list args;
     va_start(args, format);
     va_list copy;

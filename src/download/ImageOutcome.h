@@ -16,10 +16,10 @@ struct ImageError {
 };
 
 template <class T>
-class Outcome {
+class ImageOutcome {
 public:
-    Outcome(T value) : m_state(std::move(value)) {}
-    Outcome(ImageError error) : m_state(std::move(error)) {}
+    ImageOutcome(T value) : m_state(std::move(value)) {}
+    ImageOutcome(ImageError error) : m_state(std::move(error)) {}
 
     bool Ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return Ok(); }
@@ -32,6 +32,6 @@ private:
 };
 
 // printf-style text for reasons and reports.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatReason(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-inline ImageError Failure(std::string reason, size_t line = 0) { return ImageError{std::move(reason), line}; }
+inline ImageError ImageFailure(std::string reason, size_t line = 0) { return ImageError{std::move(reason), line}; }

@@ -54,7 +54,7 @@ public:
 private:
     // Parses the line at pos and leaves pos at its line end.
     std::optional<ImageError> ParseLine(std::span<const uint8_t> text, size_t& pos);
-    ImageError LineFault(std::string reason) const { return Failure(std::move(reason), m_lineNumber); }
+    ImageError LineFault(std::string reason) const { return ImageFailure(std::move(reason), m_lineNumber); }
 
     RecordLayout m_layout;
     RecordWriter m_writer;
@@ -97,7 +97,7 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
     const size_t stop = pos;
     while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
     if (pos - start > kMaxSrecLineChars)
-        return LineFault(Format("the line is %zu characters long, more than the %zu an S-record line may have",
+        return LineFault(FormatReason("the line is %zu characters long, more than the %zu an S-record line may have",
                                 pos - start, kMaxSrecLineChars));
     if (type.kind == RecordKind::Skip) return std::nullopt;
     if (text[start] != 'S' && text[start] != 's') return LineFault("the line does not begin with \"S\"");
@@ -109,16 +109,16 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
         return LineFault(notHex < pos ? "the count is not two hex digits" : "the line ends before its count");
     const unsigned count = m_bytes[0];
     if (count < type.addressBytes + 1u)
-        return LineFault(Format("the count %02Xh is too small for an S%c record", count, text[start + 1]));
+        return LineFault(FormatReason("the count %02Xh is too small for an S%c record", count, text[start + 1]));
     if (pairCount < count + 1u) {
-        if (notHex < pos) return LineFault(Format("a non-hex character at column %zu", notHex - start + 1));
-        return LineFault(Format("the line holds %zu bytes after its count, the count says %u", pairCount - 1, count));
+        if (notHex < pos) return LineFault(FormatReason("a non-hex character at column %zu", notHex - start + 1));
+        return LineFault(FormatReason("the line holds %zu bytes after its count, the count says %u", pairCount - 1, count));
     }
 
     unsigned sum = 0;
     for (unsigned i = 0; i <= count; ++i) sum += m_bytes[i];
     if ((sum & 0xFF) != 0xFF)
-        return LineFault(Format("checksum %02Xh does not match the record (expected %02Xh)", m_bytes[count],
+        return LineFault(FormatReason("checksum %02Xh does not match the record (expected %02Xh)", m_bytes[count],
                                 static_cast<unsigned>(0xFF - ((sum - m_bytes[count]) & 0xFF))));
 
     uint32_t address = 0;
@@ -136,15 +136,15 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
 
 }  // namespace
 
-Outcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndian) {
+ImageOutcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndian) {
     SrecParser parser(bigEndian, text.size());
     if (auto fault = parser.Parse(text)) return *fault;
-    if (!parser.SawRecords()) return Failure("the file holds no S1, S2, S3, S7, S8 or S9 line");
+    if (!parser.SawRecords()) return ImageFailure("the file holds no S1, S2, S3, S7, S8 or S9 line");
     return parser.Finish();
 }
 
-Outcome<CompressedImage> PrepareSrecForFlash(CompressedImage image) {
-    if (image.bytes.empty()) return Failure("there is no image to prepare");
+ImageOutcome<CompressedImage> PrepareSrecForFlash(CompressedImage image) {
+    if (image.bytes.empty()) return ImageFailure("there is no image to prepare");
     RecordReader reader(image.bytes, image.layout);
     ImageRecord record;
     while (reader.Next(record))

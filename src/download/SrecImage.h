@@ -16,10 +16,10 @@ constexpr size_t kMaxSrecLineChars = 256;
 // Fails, naming the line, on a malformed, too long or wrong-checksum line, and
 // when the text has no data or end line at all. A last line without a line
 // end counts like any other.
-Outcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndian);
+ImageOutcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndian);
 
 // Reduces every record address to the FLASH window's low 19 bits.
-Outcome<CompressedImage> PrepareSrecForFlash(CompressedImage image);
+ImageOutcome<CompressedImage> PrepareSrecForFlash(CompressedImage image);
 
 // True when the text starts, after any blank lines, with "S" and a digit.
 bool HasSrecShape(std::span<const uint8_t> text);

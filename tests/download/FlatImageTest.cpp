@@ -11,7 +11,7 @@ struct LayoutCase : NamedCase {
 
 class FlattenLayouts : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    Outcome<FlatImage> Flatten(const std::vector<TestRecord>& records, bool fixed512k = false) {
+    ImageOutcome<FlatImage> Flatten(const std::vector<TestRecord>& records, bool fixed512k = false) {
         return FlattenImage(CompressedBytes(GetParam().layout, records), GetParam().layout, fixed512k);
     }
 };

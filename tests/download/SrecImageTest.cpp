@@ -11,7 +11,7 @@ std::string Lines(std::initializer_list<std::string> lines, std::string_view end
     return text;
 }
 
-Outcome<CompressedImage> Convert(const std::string& text, bool bigEndian = false) {
+ImageOutcome<CompressedImage> Convert(const std::string& text, bool bigEndian = false) {
     return ConvertSrec(TextBytes(text), bigEndian);
 }
 

@@ -26,22 +26,22 @@ int Fail(const std::string& file, const ImageError& error) {
     return kFailed;
 }
 
-int Fail(const std::string& file, const std::string& reason) { return Fail(file, Failure(reason)); }
+int Fail(const std::string& file, const std::string& reason) { return Fail(file, ImageFailure(reason)); }
 
 struct LoadedImage {
     ImageFormat format = ImageNone;
     CompressedImage image;
 };
 
-Outcome<LoadedImage> Load(const ImageOptions& options) {
+ImageOutcome<LoadedImage> Load(const ImageOptions& options) {
     InputFile input;
-    if (auto fault = input.Open(options.input)) return Failure(*fault);
+    if (auto fault = input.Open(options.input)) return ImageFailure(*fault);
     const std::span<const uint8_t> file = input.Bytes();
-    if (file.empty()) return Failure("the file is empty");
+    if (file.empty()) return ImageFailure("the file is empty");
     ImageFormat format = options.format.value_or(ImageNone);
     if (!options.format) {
         auto detected = DetectImageFormat(file);
-        if (!detected) return Failure(detected.Error().reason + "; name its image type with --format");
+        if (!detected) return ImageFailure(detected.Error().reason + "; name its image type with --format");
         format = detected.Value();
     }
     const ConvertRequest request{format, options.flash ? DownloadTarget::Flash : DownloadTarget::Ram,
