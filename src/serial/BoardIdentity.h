@@ -7,7 +7,6 @@
 #include <string_view>
 
 struct BoardIdentity {
-    static constexpr uint32_t kVersionMask = 0xFFFFFF00;
     static constexpr uint32_t k64BitAddressing = 0x40;
     static constexpr uint32_t k64BitData = 0x80;
     static constexpr uint16_t kCapsEeprom = 0x80;           // "k"/"K" work

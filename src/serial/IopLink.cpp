@@ -64,11 +64,6 @@ void IopLink::SetTiming(const ProtocolTiming& timing) {
     m_timing = timing;
 }
 
-ProtocolTiming IopLink::Timing() const {
-    std::lock_guard lock(m_exchangeLock);
-    return m_timing;
-}
-
 bool IopLink::SendCommand(char command, std::string_view argument) {
     const std::string frame = iop::BuildFrame(command, argument);
     std::lock_guard lock(m_exchangeLock);

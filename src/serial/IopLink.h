@@ -29,7 +29,6 @@ public:
     IopLink(SerialPort& port, LinkRouter& router, Sleeper& sleeper) : m_port(port), m_router(router), m_sleeper(sleeper) {}
 
     void SetTiming(const ProtocolTiming& timing);
-    ProtocolTiming Timing() const;
 
     // Sends the frame; the board's answer, if any, goes to the terminal.
     // Always true.
@@ -56,6 +55,6 @@ private:
     SerialPort& m_port;
     LinkRouter& m_router;
     Sleeper& m_sleeper;
-    mutable std::mutex m_exchangeLock;  // one exchange on the wire at a time
+    std::mutex m_exchangeLock;  // one exchange on the wire at a time
     ProtocolTiming m_timing;
 };

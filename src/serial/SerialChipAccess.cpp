@@ -28,13 +28,12 @@ std::string Printf(const char* format, auto... args) {
 }
 
 std::string VersionQuestion(uint32_t versionWord) {
-    return Printf(
-        "WARNING:  This version of Tarvik is compatible with serial\n"
-        "protocol version 3.00.  The connected IOP is is reporting\n"
-        "version %d.%d%d and continuing may cause erratic behavior.\n\n"
-        "Are you sure you want to continue?",
-        static_cast<int>(versionWord >> 24), static_cast<int>((versionWord >> 16) & 0xFF),
-        static_cast<int>((versionWord >> 8) & 0xFF));
+    return "WARNING:  This version of Tarvik is compatible with serial\n"
+           "protocol version 3.00.  The connected IOP is is reporting\n"
+           "version " +
+           VersionText(versionWord) +
+           " and continuing may cause erratic behavior.\n\n"
+           "Are you sure you want to continue?";
 }
 
 std::string WideCapabilityQuestion(uint32_t versionWord) {

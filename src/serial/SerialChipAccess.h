@@ -77,7 +77,6 @@ public:
     // --- the link, for the XModem sender and tests ---
     IopLink& Link() { return m_link; }
     LinkRouter& Router() { return m_router; }
-    SerialPort& Port() { return m_port; }
 
 private:
     const SerialChipMap* Map() const { return SerialChipMapFor(m_identity.typeCode); }

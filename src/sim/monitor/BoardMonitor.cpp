@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "access/ReferenceBoards.h"
-#include "serial/BoardIdentity.h"
 #include "serial/IopFrames.h"
 #include "sim/monitor/RegisterWindow.h"
 

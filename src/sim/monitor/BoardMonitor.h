@@ -21,12 +21,13 @@
 #include <string_view>
 #include <vector>
 
+#include "serial/BoardIdentity.h"
 #include "sim/SimBoard.h"
 
 struct MonitorOptions {
     uint32_t versionWord = 0x03000000;   // version 3.00, 32-bit addressing and data
     std::optional<uint16_t> typeCode;    // reported instead of the chip's own
-    uint16_t capabilities = 0x480;       // serial EEPROM access, serial FLASH download
+    uint16_t capabilities = BoardIdentity::kCapsEeprom | BoardIdentity::kCapsSerialFlash;
     unsigned dropEvery = 0;              // every Nth reply is not sent (0: none)
     unsigned replyDelayMs = 0;           // pause before each reply
     unsigned splitReplyMs = 0;           // send SOH, pause this long, then the rest
@@ -64,7 +65,6 @@ public:
 
     // The board behind the monitor; lock it (SimBoard::Lock) to look inside.
     SimBoard& Board() { return *m_board; }
-    const MonitorOptions& Options() const { return m_options; }
     // The frames received, oldest first (the latest kFrameLog of them):
     // command character and argument text.
     std::vector<std::string> Frames() const;
