@@ -48,7 +48,8 @@ bool HasCoffMagic(std::span<const uint8_t> file) {
 ImageOutcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file) {
     if (!HasCoffMagic(file)) {
         if (file.size() < 2) return ImageFailure(FormatReason("too short for a COFF header (%zu bytes)", file.size()));
-        return ImageFailure(FormatReason("not a COFF file: magic %02X %02X, expected 70 01 or 01 70", file[0], file[1]));
+        return ImageFailure(
+            FormatReason("not a COFF file: magic %02X %02X, expected 70 01 or 01 70", file[0], file[1]));
     }
     if (file.size() < kEntryPointOffset + 4)
         return ImageFailure(FormatReason("too short for the COFF headers (%zu bytes)", file.size()));
@@ -59,8 +60,9 @@ ImageOutcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file) {
     header.entryPoint = LoadWord32(header.order, file.data() + kEntryPointOffset);
     const size_t tableEnd = header.sectionTable + header.sectionCount * kSectionEntryBytes;
     if (tableEnd > file.size())
-        return ImageFailure(FormatReason("the section table (%u sections at byte %zu) runs past the end of the file (%zu bytes)",
-                              header.sectionCount, header.sectionTable, file.size()));
+        return ImageFailure(
+            FormatReason("the section table (%u sections at byte %zu) runs past the end of the file (%zu bytes)",
+                         header.sectionCount, header.sectionTable, file.size()));
     return header;
 }
 
@@ -76,10 +78,12 @@ ImageOutcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file) {
         Section section = ReadSection(file.data() + header.Value().sectionTable + i * kSectionEntryBytes, order);
         const uint32_t kind = section.flags & kSectionKindMask;
         if (section.size == 0 || !(IsOneOf(kind, kZeroFill) || IsOneOf(kind, kLoaded))) continue;
-        if (IsOneOf(kind, kLoaded) && (section.fileOffset > file.size() || section.size > file.size() - section.fileOffset))
-            return ImageFailure(FormatReason("section %u (%s): its data at byte %u, %u bytes long, runs past the end of the file "
-                                  "(%zu bytes)",
-                                  i + 1, section.name.c_str(), section.fileOffset, section.size, file.size()));
+        if (IsOneOf(kind, kLoaded) &&
+            (section.fileOffset > file.size() || section.size > file.size() - section.fileOffset))
+            return ImageFailure(
+                FormatReason("section %u (%s): its data at byte %u, %u bytes long, runs past the end of the file "
+                             "(%zu bytes)",
+                             i + 1, section.name.c_str(), section.fileOffset, section.size, file.size()));
         total += kRecordHeaderBytes + section.size;
         if (auto tooLarge = CheckImageSize(total)) return *tooLarge;
         loaded.push_back(std::move(section));

@@ -18,9 +18,10 @@ bool RecordReader::Next(ImageRecord& record) {
     if (address == 0 && length == 0) return false;
     const size_t dataOffset = m_offset + kRecordHeaderBytes;
     if (length > m_image.size() - dataOffset) {
-        m_fault = ImageFailure(FormatReason("the record at byte %zu (address %08Xh, length %u) runs past the end of the image "
-                                 "(%zu bytes)",
-                                 m_offset, address, length, m_image.size()));
+        m_fault = ImageFailure(
+            FormatReason("the record at byte %zu (address %08Xh, length %u) runs past the end of the image "
+                         "(%zu bytes)",
+                         m_offset, address, length, m_image.size()));
         return false;
     }
     record = ImageRecord{m_offset, address, m_image.subspan(dataOffset, length)};
@@ -41,7 +42,7 @@ ImageOutcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> imag
 std::optional<ImageError> CheckImageSize(size_t bytes) {
     if (bytes <= kMaxImageBytes) return std::nullopt;
     return ImageFailure(FormatReason("the image would take %zu bytes, more than the %zu MB any board can take", bytes,
-                          kMaxImageBytes >> 20));
+                                     kMaxImageBytes >> 20));
 }
 
 RecordWriter::RecordWriter(RecordLayout layout, size_t expectedBytes) : m_layout(layout) {

@@ -16,7 +16,9 @@ bool StartsWith(std::span<const uint8_t> file, const std::array<uint8_t, 4>& mag
 
 }  // namespace
 
-bool HasElfMagic(std::span<const uint8_t> file) { return StartsWith(file, kMagicLittle) || StartsWith(file, kMagicBig); }
+bool HasElfMagic(std::span<const uint8_t> file) {
+    return StartsWith(file, kMagicLittle) || StartsWith(file, kMagicBig);
+}
 
 ImageOutcome<CompressedImage> ConvertElf(std::span<const uint8_t> file) {
     if (!HasElfMagic(file)) return ImageFailure("not an IBM ELF file: it does not begin with \"OPR\" and a zero byte");

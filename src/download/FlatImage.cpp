@@ -20,16 +20,19 @@ ImageOutcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayou
     while (walk.Next(record)) {
         const uint64_t end = uint64_t{record.address} + record.Length();
         if (end > kAddressSpaceEnd)
-            return ImageFailure(FormatReason("the record at %08Xh, %u bytes long, runs past the top of the address space",
-                                  record.address, record.Length()));
+            return ImageFailure(
+                FormatReason("the record at %08Xh, %u bytes long, runs past the top of the address space",
+                             record.address, record.Length()));
         if (fixed512k && end > kFixedFlatBytes)
-            return ImageFailure(FormatReason("the record at %08Xh, %u bytes long, lies outside the 512 KB image (0 to 7FFFFh)",
-                                  record.address, record.Length()));
+            return ImageFailure(
+                FormatReason("the record at %08Xh, %u bytes long, lies outside the 512 KB image (0 to 7FFFFh)",
+                             record.address, record.Length()));
         low = std::min<uint64_t>(low, record.address);
         high = std::max(high, end);
         if (high - low > kMaxFlatBytes)
-            return ImageFailure(FormatReason("the records span %08llXh to %08llXh, more than the 1 MB a flat image may hold",
-                                  static_cast<unsigned long long>(low), static_cast<unsigned long long>(high)));
+            return ImageFailure(
+                FormatReason("the records span %08llXh to %08llXh, more than the 1 MB a flat image may hold",
+                             static_cast<unsigned long long>(low), static_cast<unsigned long long>(high)));
     }
     if (walk.Fault()) return *walk.Fault();
     if (low > high && !fixed512k) return ImageFailure("the image holds no records");

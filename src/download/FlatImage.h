@@ -14,7 +14,7 @@ struct FlatImage {
     uint32_t base = 0;
 };
 
-constexpr uint32_t kMaxFlatBytes = 0x100000;  // 1 MB
+constexpr uint32_t kMaxFlatBytes = 0x100000;   // 1 MB
 constexpr uint32_t kFixedFlatBytes = 0x80000;  // 512 KB from address 0
 
 // Copies every record to its place; only the 0/0 record ends the image, so a

@@ -6,14 +6,16 @@
 
 namespace {
 
-ImageOutcome<CompressedImage> Reported(ImageOutcome<CompressedImage> outcome, const char* failureLine, MessageSink& messages) {
+ImageOutcome<CompressedImage> Reported(ImageOutcome<CompressedImage> outcome, const char* failureLine,
+                                       MessageSink& messages) {
     if (!outcome) messages.AddMessage(failureLine);
     return outcome;
 }
 
 ImageOutcome<CompressedImage> ConvertSrecFor(std::span<const uint8_t> file, const ConvertRequest& request,
-                                        MessageSink& messages) {
-    auto image = Reported(ConvertSrec(file, request.bigEndian), "ERROR: S-Record to Binary conversion failed", messages);
+                                             MessageSink& messages) {
+    auto image =
+        Reported(ConvertSrec(file, request.bigEndian), "ERROR: S-Record to Binary conversion failed", messages);
     if (!image || request.target != DownloadTarget::Flash) return image;
     return Reported(PrepareSrecForFlash(std::move(image.Value())),
                     "ERROR: Unable to prepare SRecord File for FLASH download.", messages);
@@ -22,7 +24,7 @@ ImageOutcome<CompressedImage> ConvertSrecFor(std::span<const uint8_t> file, cons
 }  // namespace
 
 ImageOutcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const ConvertRequest& request,
-                                      MessageSink& messages) {
+                                           MessageSink& messages) {
     if (file.empty()) {
         messages.AddMessage("ERROR: Input buffer is empty");
         return ImageFailure("the file is empty");
@@ -39,10 +41,8 @@ ImageOutcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const 
         case ImageBinary:
             return Reported(WrapBinary(file, request.loadAddress, request.bigEndian),
                             "ERROR: Binary to Compressed Binary conversion failed", messages);
-        case ImageSrec:
-            return ConvertSrecFor(file, request, messages);
-        case ImageNone:
-            break;
+        case ImageSrec: return ConvertSrecFor(file, request, messages);
+        case ImageNone: break;
     }
     messages.AddMessage("ERROR: Please select image type");
     return ImageFailure("no image type was chosen");

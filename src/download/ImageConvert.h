@@ -31,4 +31,4 @@ struct ConvertRequest {
 // returns the converter's reason. S-records for FLASH get their addresses
 // reduced to the FLASH window.
 ImageOutcome<CompressedImage> ConvertImage(std::span<const uint8_t> file, const ConvertRequest& request,
-                                      MessageSink& messages);
+                                           MessageSink& messages);

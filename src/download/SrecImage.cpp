@@ -98,7 +98,7 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
     while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
     if (pos - start > kMaxSrecLineChars)
         return LineFault(FormatReason("the line is %zu characters long, more than the %zu an S-record line may have",
-                                pos - start, kMaxSrecLineChars));
+                                      pos - start, kMaxSrecLineChars));
     if (type.kind == RecordKind::Skip) return std::nullopt;
     if (text[start] != 'S' && text[start] != 's') return LineFault("the line does not begin with \"S\"");
 
@@ -112,14 +112,15 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
         return LineFault(FormatReason("the count %02Xh is too small for an S%c record", count, text[start + 1]));
     if (pairCount < count + 1u) {
         if (notHex < pos) return LineFault(FormatReason("a non-hex character at column %zu", notHex - start + 1));
-        return LineFault(FormatReason("the line holds %zu bytes after its count, the count says %u", pairCount - 1, count));
+        return LineFault(
+            FormatReason("the line holds %zu bytes after its count, the count says %u", pairCount - 1, count));
     }
 
     unsigned sum = 0;
     for (unsigned i = 0; i <= count; ++i) sum += m_bytes[i];
     if ((sum & 0xFF) != 0xFF)
         return LineFault(FormatReason("checksum %02Xh does not match the record (expected %02Xh)", m_bytes[count],
-                                static_cast<unsigned>(0xFF - ((sum - m_bytes[count]) & 0xFF))));
+                                      static_cast<unsigned>(0xFF - ((sum - m_bytes[count]) & 0xFF))));
 
     uint32_t address = 0;
     for (unsigned i = 1; i <= type.addressBytes; ++i) address = address << 8 | m_bytes[i];

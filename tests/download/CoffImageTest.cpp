@@ -20,16 +20,15 @@ TEST_P(CoffOrders, SectionsBecomeRecordsInTheFilesOwnOrder) {
     auto image = ConvertCoff(file);
     ASSERT_TRUE(image) << image.Error().reason;
     EXPECT_EQ(image.Value().entryPoint, 0x00401000u);
-    const std::vector<TestRecord> expected = {{0x1000, Counting(5, 0x10)},
-                                              {0x2000, Counting(3, 0x80)},
-                                              {0x3000, Bytes(0x100, 0)},
-                                              {0x4000, Bytes(4, 0)}};
+    const std::vector<TestRecord> expected = {
+        {0x1000, Counting(5, 0x10)}, {0x2000, Counting(3, 0x80)}, {0x3000, Bytes(0x100, 0)}, {0x4000, Bytes(4, 0)}};
     EXPECT_EQ(RecordsOf(image.Value()), expected);
 
     // Records back to back, header words in the file's order, then the end
     // record and zero bytes to a multiple of 4.
     const Bytes& out = image.Value().bytes;
-    const Bytes firstHeader = order == WordOrder::Big ? Bytes{0, 0, 0x10, 0, 0, 0, 0, 5} : Bytes{0, 0x10, 0, 0, 5, 0, 0, 0};
+    const Bytes firstHeader =
+        order == WordOrder::Big ? Bytes{0, 0, 0x10, 0, 0, 0, 0, 5} : Bytes{0, 0x10, 0, 0, 5, 0, 0, 0};
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 8), firstHeader);
     EXPECT_EQ(Bytes(out.begin() + 13, out.begin() + 21),
               (order == WordOrder::Big ? Bytes{0, 0, 0x20, 0, 0, 0, 0, 3} : Bytes{0, 0x20, 0, 0, 3, 0, 0, 0}));
@@ -85,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         CoffRefusal{"data offset past the end",
                     CoffFile(WordOrder::Big, 0, {{".text", 0x100, 4, 0x20, {}, 0xFFFFFFFE}}),
                     "section 1 (.text): its data at byte 4294967294"},
-        CoffRefusal{"zero fill beyond any board",
-                    CoffFile(WordOrder::Little, 0, {{".bss", 0, 0xFFFFFFFF, 0x80, {}}}), "more than the 16 MB"}),
+        CoffRefusal{"zero fill beyond any board", CoffFile(WordOrder::Little, 0, {{".bss", 0, 0xFFFFFFFF, 0x80, {}}}),
+                    "more than the 16 MB"}),
     NameFromWhat());
 
 }  // namespace

@@ -56,8 +56,8 @@ TEST_P(FlattenLayouts, Fixed512kStartsAtZero) {
 }
 
 TEST_P(FlattenLayouts, Fixed512kRefusesRecordsOutsideTheWindow) {
-    for (const TestRecord& record : {TestRecord{0x7FFFD, Counting(4)}, TestRecord{0x80000, Counting(1)},
-                                     TestRecord{0xFFFFFFFF, Counting(1)}}) {
+    for (const TestRecord& record :
+         {TestRecord{0x7FFFD, Counting(4)}, TestRecord{0x80000, Counting(1)}, TestRecord{0xFFFFFFFF, Counting(1)}}) {
         auto flat = Flatten({{0x0, Counting(4)}, record}, true);
         ASSERT_FALSE(flat);
         EXPECT_NE(flat.Error().reason.find("outside the 512 KB image (0 to 7FFFFh)"), std::string::npos)
@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     Malformed, FlattenRefusals,
     ::testing::Values(
         FlattenRefusal{"empty", {}, "no image"},
-        FlattenRefusal{"record longer than the image", {0x10, 0, 0, 0, 9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+        FlattenRefusal{"record longer than the image",
+                       {0x10, 0, 0, 0, 9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8},
                        "the record at byte 0 (address 00000010h, length 9) runs past the end"},
         FlattenRefusal{"length near 4 GB", {0x10, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}, "runs past the end"},
         FlattenRefusal{"no end record", {0x10, 0, 0, 0, 1, 0, 0, 0, 0xAA}, "without its end record"},

@@ -22,8 +22,8 @@ struct CoffSection {
     uint32_t address = 0;
     uint32_t size = 0;
     uint32_t flags = 0;
-    Bytes data;                   // placed after the section table when not empty
-    uint32_t fileOffset = 0;      // used when data is empty
+    Bytes data;               // placed after the section table when not empty
+    uint32_t fileOffset = 0;  // used when data is empty
 };
 
 // A COFF file with an optional header of 28 bytes and the sections' data

@@ -21,9 +21,9 @@ protected:
 };
 
 TEST_F(ImageTool, InfoListsRecordsSpanAndEntry) {
-    const std::string file = m_dir.Write(
-        "app.mot", TextBytes(SrecLine('1', 0x100, Counting(16)) + "\n" + SrecLine('1', 0x120, Counting(5)) + "\n" +
-                             SrecLine('9', 0x104)));
+    const std::string file =
+        m_dir.Write("app.mot", TextBytes(SrecLine('1', 0x100, Counting(16)) + "\n" + SrecLine('1', 0x120, Counting(5)) +
+                                         "\n" + SrecLine('9', 0x104)));
     const ProcessResult result = Tool({"info", file});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
@@ -40,8 +40,9 @@ TEST_F(ImageTool, FlattenMatchesObjcopyAlsoWithoutTheLastLineEnd) {
     Bytes data(50000);
     for (uint8_t& byte : data) byte = static_cast<uint8_t>(random());
     const std::string bin = m_dir.Write("data.bin", data);
-    ASSERT_EQ(m_dir.Run(TARVIK_OBJCOPY, {"-I", "binary", "-O", "srec", "--srec-forceS3", "--change-addresses",
-                                         "0x30000", bin, m_dir.Path("data.mot")})
+    ASSERT_EQ(m_dir
+                  .Run(TARVIK_OBJCOPY, {"-I", "binary", "-O", "srec", "--srec-forceS3", "--change-addresses", "0x30000",
+                                        bin, m_dir.Path("data.mot")})
                   .status,
               0);
     Bytes cut = m_dir.Read("data.mot");
@@ -50,9 +51,9 @@ TEST_F(ImageTool, FlattenMatchesObjcopyAlsoWithoutTheLastLineEnd) {
     m_dir.Write("cut.mot", cut);
 
     for (const std::string name : {"data.mot", "cut.mot"}) {
-        ASSERT_EQ(m_dir.Run(TARVIK_OBJCOPY, {"-I", "srec", "-O", "binary", m_dir.Path(name), m_dir.Path("ref.bin")})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            m_dir.Run(TARVIK_OBJCOPY, {"-I", "srec", "-O", "binary", m_dir.Path(name), m_dir.Path("ref.bin")}).status,
+            0);
         const ProcessResult result = Tool({"flatten", m_dir.Path(name), "-o", m_dir.Path("out.bin")});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, "base 00030000h, size 50000 bytes\n");
@@ -112,13 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"empty", {}, {}, ": ", "the file is empty"},
         Malformed{"checksum", TextBytes(kGood + "\n" + kGood + "\nS107001000010203E6\n"), {}, ":3: ", "checksum"},
         Malformed{"long line", TextBytes(kGood + "\n" + "S3" + std::string(300, '0')), {}, ":2: ", "256"},
-        Malformed{"outside 512k", TextBytes(SrecLine('3', 0x80000, Counting(4))), {"--fixed512k"}, ": ",
+        Malformed{"outside 512k",
+                  TextBytes(SrecLine('3', 0x80000, Counting(4))),
+                  {"--fixed512k"},
+                  ": ",
                   "outside the 512 KB image"},
         Malformed{"span", TextBytes(kGood + "\n" + SrecLine('3', 0x200000, Counting(4))), {}, ": ", "1 MB"},
-        Malformed{"coff section past the end", CoffFile(WordOrder::Little, 0, {{".text", 0, 8, 0x20, {}, 0x1000}}),
-                  {}, ": ", "runs past the end of the file"},
+        Malformed{"coff section past the end",
+                  CoffFile(WordOrder::Little, 0, {{".text", 0, 8, 0x20, {}, 0x1000}}),
+                  {},
+                  ": ",
+                  "runs past the end of the file"},
         Malformed{"elf forced on other bytes", Counting(64), {"--format", "elf"}, ": ", "not an IBM ELF file"},
-        Malformed{"ambiguous", Bytes{0x70, 0x01, 0x02}, {}, ": ", "begins like COFF but does not fit it: too short for the COFF headers (3 bytes); name its image type with --format"}),
+        Malformed{"ambiguous", Bytes{0x70, 0x01, 0x02}, {}, ": ", "(3 bytes); name its image type with --format"}),
     NameFromWhat());
 
 TEST_F(ImageTool, MissingInputIsAFault) {

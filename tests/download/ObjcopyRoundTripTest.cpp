@@ -24,8 +24,8 @@ protected:
         std::mt19937 random(static_cast<unsigned>(GetParam().size));
         m_data.resize(GetParam().size);
         for (uint8_t& byte : m_data) byte = static_cast<uint8_t>(random());
-        std::vector<std::string> args = {"-I", "binary", "-O", "srec", "--change-addresses",
-                                         std::to_string(GetParam().address)};
+        std::vector<std::string> args = {
+            "-I", "binary", "-O", "srec", "--change-addresses", std::to_string(GetParam().address)};
         args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
         args.push_back(m_dir.Write("data.bin", m_data));
         args.push_back(m_dir.Path("data.mot"));
@@ -61,8 +61,7 @@ TEST_P(ObjcopyRoundTrips, FlattenGivesBackTheBytes) {
 // objcopy picks S1, S2 or S3 records from the highest address.
 INSTANTIATE_TEST_SUITE_P(
     RecordWidths, ObjcopyRoundTrips,
-    ::testing::Values(RoundTrip{"s1_one_byte", 1, 0x0, {}},
-                      RoundTrip{"s1", 4001, 0x1000, {}},
+    ::testing::Values(RoundTrip{"s1_one_byte", 1, 0x0, {}}, RoundTrip{"s1", 4001, 0x1000, {}},
                       RoundTrip{"s1_long_lines", 30000, 0x2000, {"--srec-len", "64"}},
                       RoundTrip{"s2", 70001, 0x20000, {"--srec-len", "32"}},
                       RoundTrip{"s3_forced", 100003, 0x400000, {"--srec-forceS3"}},

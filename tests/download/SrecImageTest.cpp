@@ -16,10 +16,10 @@ ImageOutcome<CompressedImage> Convert(const std::string& text, bool bigEndian = 
 }
 
 TEST(SrecImage, DataAndEndRecordsOfEveryWidth) {
-    const std::string text = Lines({SrecLine('0', 0, TextBytes("hdr")), SrecLine('1', 0x1234, Counting(16)),
-                                    SrecLine('2', 0x123456, Counting(5, 0x40)), SrecLine('5', 2),
-                                    SrecLine('3', 0x89ABCDEF, Counting(1, 0x99)), SrecLine('9', 0x1234),
-                                    SrecLine('7', 0x89ABCDEF)});
+    const std::string text =
+        Lines({SrecLine('0', 0, TextBytes("hdr")), SrecLine('1', 0x1234, Counting(16)),
+               SrecLine('2', 0x123456, Counting(5, 0x40)), SrecLine('5', 2),
+               SrecLine('3', 0x89ABCDEF, Counting(1, 0x99)), SrecLine('9', 0x1234), SrecLine('7', 0x89ABCDEF)});
     auto image = Convert(text);
     ASSERT_TRUE(image) << image.Error().Describe();
     const std::vector<TestRecord> expected = {
@@ -126,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     Malformed, SrecRefusals,
     ::testing::Values(
         SrecRefusal{"wrong checksum", Lines({kA, WrongChecksum(kB), kEnd}), 2, "checksum"},
-        SrecRefusal{"wrong checksum on the last line without line end", kA + "\n" + WrongChecksum(kEnd), 2,
-                    "checksum"},
+        SrecRefusal{"wrong checksum on the last line without line end", kA + "\n" + WrongChecksum(kEnd), 2, "checksum"},
         SrecRefusal{"line longer than the buffer", Lines({kA, kLongestLine, kB, kTooLong}), 4,
                     "258 characters long, more than the 256"},
         SrecRefusal{"skipped type longer than the buffer", Lines({"S0" + std::string(300, '0'), kA}), 1,
@@ -151,8 +150,8 @@ TEST(SrecImage, LongestLineFitsTheBuffer) {
 }
 
 TEST(PrepareSrecForFlash, KeepsTheLow19AddressBitsInBothOrders) {
-    const std::string text = Lines({SrecLine('3', 0xFFF80000, Counting(4)), SrecLine('3', 0xFFFC1234, Counting(5)),
-                                    SrecLine('7', 0xFFF80000)});
+    const std::string text = Lines(
+        {SrecLine('3', 0xFFF80000, Counting(4)), SrecLine('3', 0xFFFC1234, Counting(5)), SrecLine('7', 0xFFF80000)});
     for (bool bigEndian : {false, true}) {
         auto image = Convert(text, bigEndian);
         ASSERT_TRUE(image);

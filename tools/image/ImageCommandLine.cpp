@@ -17,8 +17,7 @@ struct CommandInfo {
 
 constexpr std::array<CommandInfo, 3> kCommands = {{
     {ImageCommand::Info, "info", "info FILE [--format F] [--load-address HEX] [--big-endian]",
-     "Prints the image type, one line per record (load address, length), the span and the entry point.", false, "",
-     ""},
+     "Prints the image type, one line per record (load address, length), the span and the entry point.", false, "", ""},
     {ImageCommand::Flatten, "flatten",
      "flatten FILE -o OUT [--format F] [--load-address HEX] [--big-endian] [--fixed512k]",
      "Writes the flat memory image and prints its base address and size.", true, "--fixed512k",
@@ -54,7 +53,7 @@ std::optional<uint32_t> ParseHexAddress(std::string_view text) {
     if (text.empty() || text.size() > 8) return std::nullopt;
     uint32_t value = 0;
     for (char c : text) {
-        const int digit = (c >= '0' && c <= '9') ? c - '0'
+        const int digit = (c >= '0' && c <= '9')   ? c - '0'
                           : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                           : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                    : -1;
@@ -85,7 +84,8 @@ private:
 };
 
 bool IsOption(std::string_view argument, std::string_view name) {
-    return argument == name || (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=');
+    return argument == name ||
+           (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=');
 }
 
 bool IsHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
