@@ -17,6 +17,18 @@ constexpr uint32_t kIoPerBoard = 0x400;
 constexpr uint32_t kCommonBufferBase = 0x0F000000;
 constexpr uint32_t kFirstInterruptLine = 0x0A;
 
+// What each base address register shows; window 0 shows the registers on every chip.
+std::array<SimBar, 6> BarsOf(const ChipWindowLayout& layout) {
+    std::array<SimBar, 6> bars{};
+    bars[0].kind = SimBarKind::Registers;
+    if (layout.ioRegisterBar) bars.at(static_cast<size_t>(*layout.ioRegisterBar)).kind = SimBarKind::IoRegisters;
+    for (size_t space = 0; space < layout.localSpaces.size(); ++space) {
+        const auto bar = static_cast<size_t>(layout.localSpaces[space].bar);
+        bars.at(bar) = {SimBarKind::LocalSpace, static_cast<uint8_t>(space)};
+    }
+    return bars;
+}
+
 }  // namespace
 
 SimBoardSpec SimBoardSpec::Reference(ChipType chip, uint32_t bus, uint32_t slot) {
@@ -35,6 +47,7 @@ SimBoardSpec SimBoardSpec::Reference(ChipType chip, uint32_t bus, uint32_t slot)
 SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     : m_spec(spec),
       m_chip(spec.chip, m_localBus),
+      m_bars(BarsOf(m_chip.Layout())),
       m_ram(std::make_shared<SimRam>(kRamSize)),
       m_commonBuffer(std::make_shared<SimRam>(kCommonBufferSize)),
       m_commonBufferPhysical(kCommonBufferBase + (index % 256) * kCommonBufferSize) {

@@ -37,6 +37,16 @@ struct SimBoardSpec {
     static SimBoardSpec Reference(ChipType chip, uint32_t bus, uint32_t slot);
 };
 
+enum class SimBarKind : uint8_t { None, Registers, IoRegisters, LocalSpace };
+
+// What one of the six PCI base address registers shows, as the chip's window
+// layout has it. A local space's size comes from its range register when the
+// board powers up.
+struct SimBar {
+    SimBarKind kind = SimBarKind::None;
+    uint8_t space = 0;  // index into the layout's local spaces
+};
+
 // Failures the simulated library reports for this board on request.
 struct SimBoardFaults {
     static constexpr uint32_t kAnyRegister = 0xFFFFFFFF;
@@ -78,7 +88,7 @@ public:
 
     // Size of PCI base address register `bar` (0 to 5), 0 when the chip has none there.
     uint32_t BarSize(size_t bar) const { return m_barSizes.at(bar); }
-    const SimBar& Bar(size_t bar) const { return m_chip.Table().bars.at(bar); }
+    const SimBar& Bar(size_t bar) const { return m_bars.at(bar); }
 
     bool CpuHeld() const;
     void SetCpuHeld(bool held);
@@ -92,6 +102,7 @@ private:
     std::mutex m_lock;
     SimLocalBus m_localBus;
     SimChip m_chip;
+    std::array<SimBar, 6> m_bars;
     std::shared_ptr<SimRam> m_ram;
     std::shared_ptr<SimHoldLatch> m_holdLatch;
     std::shared_ptr<SimRam> m_commonBuffer;

@@ -34,6 +34,7 @@ void SimChip::ForEachEepromField(Move move) {
 
 SimChip::SimChip(ChipType type, SimLocalBus& localBus)
     : m_table(SimChipTableFor(type)),
+      m_layout(*WindowLayoutFor(type)),
       m_localBus(localBus),
       m_registers(m_table.registerBytes / 4, 0),
       m_eeprom(ChipInfoFor(type)->eepromBytes / 2, 0xFFFF) {
@@ -54,7 +55,7 @@ uint32_t SimChip::ReadOnlyMask(uint32_t offset) const {
 }
 
 bool SimChip::IsDoorbell(uint32_t offset) const {
-    return offset == m_table.pciToLocalDoorbell || offset == m_table.localToPciDoorbell;
+    return offset == m_layout.pciToLocalDoorbell || offset == m_layout.localToPciDoorbell;
 }
 
 bool SimChip::WriteRegister(uint32_t offset, uint32_t value, SimSide side) {
@@ -62,7 +63,7 @@ bool SimChip::WriteRegister(uint32_t offset, uint32_t value, SimSide side) {
     uint32_t& reg = m_registers[offset / 4];
     if (IsDoorbell(offset)) {
         // The ringing side sets bits, the answering side clears them with ones.
-        const bool rings = (offset == m_table.pciToLocalDoorbell) == (side == SimSide::Pci);
+        const bool rings = (offset == m_layout.pciToLocalDoorbell) == (side == SimSide::Pci);
         reg = rings ? (reg | value) : (reg & ~value);
     } else {
         const uint32_t readOnly = ReadOnlyMask(offset);
@@ -108,8 +109,8 @@ void SimChip::ControlWritten(uint32_t value) {
 }
 
 std::optional<uint32_t> SimChip::MailboxOffset(uint32_t n) const {
-    if (n >= m_table.mailboxOffsets.size()) return std::nullopt;
-    return m_table.mailboxOffsets[n];
+    if (n >= m_layout.mailboxes.size()) return std::nullopt;
+    return m_layout.mailboxes[n];
 }
 
 void SimChip::SetEepromPresent(bool present) {
@@ -186,17 +187,14 @@ void SimChip::SetCpuHeld(bool held) {
 }
 
 uint32_t SimChip::LocalSpaceSize(uint32_t space) const {
-    const uint32_t mask = Register(m_table.localSpaces[space].rangeOffset) & ~0xFu;
-    return ~mask + 1 == 0 ? ~0xFu : ~mask + 1;
+    const uint64_t size = LocalRangeSize(Register(m_layout.localSpaces[space].rangeRegister));
+    return static_cast<uint32_t>(std::min<uint64_t>(size, ~0xFu));
 }
 
 std::optional<uint32_t> SimChip::LocalAddress(uint32_t space, uint32_t offset) const {
-    if (space >= m_table.localSpaces.size()) return std::nullopt;
-    const SimLocalSpace& s = m_table.localSpaces[space];
-    const uint32_t range = Register(s.rangeOffset);
-    const uint32_t mask = range & ~0xFu;
-    const uint32_t remap = Register(s.remapOffset);
-    // Bit 0 of the range maps the space into I/O space, which the memory window does not reach.
-    if ((range & 1) != 0 || (remap & 1) == 0 || offset > ~mask) return std::nullopt;
-    return (remap & mask) + offset;
+    if (space >= m_layout.localSpaces.size()) return std::nullopt;
+    const LocalSpaceWindow& window = m_layout.localSpaces[space];
+    const auto local = DecodeLocalRange(Register(window.rangeRegister), Register(window.remapRegister));
+    if (!local || offset >= local->size) return std::nullopt;
+    return local->base + offset;
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "access/ChipWindowLayout.h"
 #include "sim/SimChipTable.h"
 #include "sim/SimConfigSpace.h"
 #include "sim/SimLocalBus.h"
@@ -35,6 +36,7 @@ public:
     SimChip(ChipType type, SimLocalBus& localBus);
 
     const SimChipTable& Table() const { return m_table; }
+    const ChipWindowLayout& Layout() const { return m_layout; }
     ChipType Type() const { return m_table.type; }
 
     // --- local registers (byte offsets, dword-aligned) ---
@@ -85,6 +87,7 @@ public:
     void SetCpuHeld(bool held);
 
     // --- local spaces ---
+    // `space` indexes the layout's local spaces.
     // Size of local space `space` as its range register gives it (at most 4 GB - 16).
     uint32_t LocalSpaceSize(uint32_t space) const;
     // The local bus address behind `offset` of the space's PCI memory window,
@@ -107,6 +110,7 @@ private:
     void ForEachConfigDword(Visit visit) const;
 
     const SimChipTable& m_table;
+    const ChipWindowLayout& m_layout;
     SimLocalBus& m_localBus;
     std::vector<uint32_t> m_registers;
     SimConfigSpace m_config;

@@ -1,8 +1,9 @@
 #pragma once
 // What tells the simulated chips apart, as data: one table per chip type.
-// SimChip holds the behaviour and reads everything chip-specific from here.
+// SimChip holds the behaviour and reads everything chip-specific from here
+// and from the chip's window layout (mailboxes, doorbells, what each PCI
+// window shows), which the device libraries share.
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -45,22 +46,6 @@ struct SimEepromField {
     uint8_t count = 1;
 };
 
-enum class SimBarKind : uint8_t { None, Registers, IoRegisters, LocalSpace };
-
-// One of the six PCI base address registers. A local space's size comes from
-// its range register when the board powers up.
-struct SimBar {
-    SimBarKind kind = SimBarKind::None;
-    uint8_t space = 0;  // index into SimChipTable::localSpaces
-};
-
-// A PCI-to-local window: bits 31:4 of the range register mask the window,
-// bits 31:4 of the remap register give its local base, bit 0 enables it.
-struct SimLocalSpace {
-    uint32_t rangeOffset;
-    uint32_t remapOffset;
-};
-
 constexpr uint32_t kSimNoRegister = 0xFFFFFFFF;
 
 struct SimChipTable {
@@ -71,11 +56,6 @@ struct SimChipTable {
 
     uint32_t controlOffset;  // software reset, EEPROM reload and EEPROM present bits
     uint32_t cpuHoldBit;     // control register bit holding the local CPU, 0 if none
-
-    // Mailboxes 0 to 7 as the library numbers them; empty on chips without.
-    std::span<const uint32_t> mailboxOffsets;
-    uint32_t pciToLocalDoorbell;  // kSimNoRegister on chips without doorbells
-    uint32_t localToPciDoorbell;
 
     std::span<const SimRegisterValue> resetValues;
     // Values the reference board's EEPROM programs on top of the reset values.
@@ -93,9 +73,6 @@ struct SimChipTable {
     // board's value (the Q620 keeps its clock frequency there).
     uint32_t eepromExtraOffset = kSimNoRegister;
     uint32_t eepromExtraValue = 0;
-
-    std::array<SimBar, 6> bars;
-    std::span<const SimLocalSpace> localSpaces;
 };
 
 const SimChipTable& SimChipTableFor(ChipType type);  // type must be 1 to 4

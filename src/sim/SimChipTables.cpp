@@ -4,6 +4,7 @@
 // and 6273, E8h on the Q620; the 6275 has none and is known by its name.
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "sim/SimChipTable.h"
@@ -35,8 +36,6 @@ constexpr SimConfigDword HotSwap(uint8_t offset, uint8_t next) {
 constexpr SimConfigDword PowerManagementCap(uint8_t next) { return {0x40, 0x00020000u | next << 8 | 0x01, 0}; }
 
 // 6271 and 6273 ---------------------------------------------------------------
-
-constexpr std::array<uint32_t, 8> kBridgeMailboxes{0x78, 0x7C, 0x48, 0x4C, 0x50, 0x54, 0x58, 0x5C};
 
 constexpr std::array<SimRegisterValue, 6> kBridgeReset{{
     {0x00, kOneMegabyte},  // Local0: 1 MB at local 0 (RAM)
@@ -85,14 +84,6 @@ constexpr std::array<SimEepromField, 14> kBridgeLayout{{
 constexpr auto k6271Layout = Concat(kBridgeLayout, std::array<SimEepromField, 1>{{{0x54, 4, P::PciConfig, 0x30}}});
 constexpr auto k6273Layout = Concat(kBridgeLayout, std::array<SimEepromField, 1>{{{0x54, 4, P::PciConfig, 0x48}}});
 
-constexpr std::array<SimBar, 6> kBridgeBars{{
-    {SimBarKind::Registers},
-    {SimBarKind::IoRegisters},
-    {SimBarKind::LocalSpace, 0},
-    {SimBarKind::LocalSpace, 1},
-}};
-constexpr std::array<SimLocalSpace, 2> kBridgeSpaces{{{0x00, 0x04}, {0xF0, 0xF4}}};
-
 constexpr SimChipTable Bridge(ChipType type, std::string_view name, uint32_t classRevision,
                               std::span<const SimRegisterValue> reset, std::span<const SimEepromField> layout,
                               std::span<const SimConfigDword> config) {
@@ -103,23 +94,16 @@ constexpr SimChipTable Bridge(ChipType type, std::string_view name, uint32_t cla
         .classRevision = classRevision,
         .controlOffset = 0x6C,
         .cpuHoldBit = 0,
-        .mailboxOffsets = kBridgeMailboxes,
-        .pciToLocalDoorbell = 0x60,
-        .localToPciDoorbell = 0x64,
         .resetValues = reset,
         .eepromValues = kBridgeEeprom,
         .readOnly = kBridgeReadOnly,
         .configDwords = config,
         .hasCapabilities = !config.empty(),
         .eepromLayout = layout,
-        .bars = kBridgeBars,
-        .localSpaces = kBridgeSpaces,
     };
 }
 
 // Q620 ------------------------------------------------------------------------
-
-constexpr std::array<uint32_t, 8> kQ620Mailboxes{0x180, 0x184, 0x188, 0x18C, 0x190, 0x194, 0x198, 0x19C};
 
 constexpr std::array<SimRegisterValue, 10> kQ620Reset{{
     {0xA0, kOneMegabyte},  // space 0: 1 MB at local 0
@@ -165,8 +149,6 @@ constexpr std::array<SimEepromField, 18> kQ620Layout{{
     {0xFC, 4, P::LocalRegister, 0x80},
 }};
 
-constexpr std::array<SimLocalSpace, 3> kQ620Spaces{{{0xA0, 0xA4}, {0xA8, 0xAC}, {0xB0, 0xB4}}};
-
 // 6275 ------------------------------------------------------------------------
 
 constexpr std::array<SimRegisterValue, 9> k6275Reset{{
@@ -200,16 +182,6 @@ constexpr std::array<SimEepromField, 14> k6275Layout{{
     {0x80, 4, P::LocalRegister, 0x70, 2},
 }};
 
-constexpr std::array<SimBar, 6> k6275Bars{{
-    {SimBarKind::Registers},
-    {SimBarKind::IoRegisters},
-    {SimBarKind::LocalSpace, 0},
-    {SimBarKind::LocalSpace, 1},
-    {SimBarKind::LocalSpace, 2},
-    {SimBarKind::LocalSpace, 3},
-}};
-constexpr std::array<SimLocalSpace, 4> k6275Spaces{{{0x00, 0x14}, {0x04, 0x18}, {0x08, 0x1C}, {0x0C, 0x20}}};
-
 // -----------------------------------------------------------------------------
 
 constexpr std::array<SimChipTable, 4> kTables{{
@@ -222,9 +194,6 @@ constexpr std::array<SimChipTable, 4> kTables{{
         .classRevision = 0x0E000001,
         .controlOffset = 0x80,
         .cpuHoldBit = 1u << 0,
-        .mailboxOffsets = kQ620Mailboxes,
-        .pciToLocalDoorbell = 0x1A0,
-        .localToPciDoorbell = 0x1A4,
         .resetValues = kQ620Reset,
         .eepromValues = kQ620Eeprom,
         .readOnly = kQ620ReadOnly,
@@ -233,8 +202,6 @@ constexpr std::array<SimChipTable, 4> kTables{{
         .eepromLayout = kQ620Layout,
         .eepromExtraOffset = 0x100,
         .eepromExtraValue = 0x00066666,  // 66.666 MHz as packed BCD kHz
-        .bars = {{{SimBarKind::Registers}, {SimBarKind::LocalSpace, 1}, {SimBarKind::LocalSpace, 2}}},
-        .localSpaces = kQ620Spaces,
     },
     SimChipTable{
         .type = Chip6275,
@@ -243,17 +210,12 @@ constexpr std::array<SimChipTable, 4> kTables{{
         .classRevision = 0x06800001,
         .controlOffset = 0x50,
         .cpuHoldBit = 0,
-        .mailboxOffsets = {},
-        .pciToLocalDoorbell = kSimNoRegister,
-        .localToPciDoorbell = kSimNoRegister,
         .resetValues = k6275Reset,
         .eepromValues = k6275Eeprom,
         .readOnly = k6275ReadOnly,
         .configDwords = kTargetCapabilities,
         .hasCapabilities = true,
         .eepromLayout = k6275Layout,
-        .bars = k6275Bars,
-        .localSpaces = k6275Spaces,
     },
 }};
 

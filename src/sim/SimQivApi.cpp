@@ -259,7 +259,8 @@ void SimQivApi::QivRegisterDoorbellSet(QivHandle handle, uint32_t value) {
     const auto board = BoardOf(handle);
     if (!board) return;
     auto lock = board->Lock();
-    board->Chip().WriteRegister(board->Chip().Table().pciToLocalDoorbell, value, SimSide::Pci);
+    if (const auto doorbell = board->Chip().Layout().pciToLocalDoorbell)
+        board->Chip().WriteRegister(*doorbell, value, SimSide::Pci);
 }
 
 int SimQivApi::QivBusIopRead(QivHandle handle, uint32_t space, uint32_t localAddress, int /*remap*/, uint8_t* buffer,

@@ -43,14 +43,14 @@ TEST_P(SimChipControlTest, EepromPresentBitFollowsTheEepromAndIsReadOnly) {
 
 TEST_P(SimChipControlTest, SoftwareResetRestoresResetValuesAndClearsPciSettings) {
     const auto& table = chip.Table();
-    for (uint32_t offset : table.mailboxOffsets) chip.SetRegister(offset, 0x11111111);
+    for (uint32_t offset : chip.Layout().mailboxes) chip.SetRegister(offset, 0x11111111);
     chip.SetRegister(GetParam().loadedRegister, 0x22222222);
     chip.Config().Write(0x3C, 0x0000010B);
     if (table.hasCapabilities) chip.Config().Write(0x44, 0x00000100);
     board.Ram().SetByte(0x10, 0x99);
 
     ASSERT_TRUE(chip.WriteRegister(control, SimChip::kSoftwareReset, SimSide::Pci));
-    for (uint32_t offset : table.mailboxOffsets) EXPECT_EQ(chip.Register(offset), 0u) << std::hex << offset;
+    for (uint32_t offset : chip.Layout().mailboxes) EXPECT_EQ(chip.Register(offset), 0u) << std::hex << offset;
     EXPECT_NE(chip.Register(GetParam().loadedRegister), 0x22222222u);
     EXPECT_EQ(chip.Config().Byte(0x3C), 0u) << "interrupt line";
     if (table.hasCapabilities) {
@@ -156,6 +156,22 @@ TEST(SimChipTest, LocalBusResetReleasesTheHoldLatch) {
     EXPECT_TRUE(board.CpuHeld());
     board.Chip().SoftwareReset();
     EXPECT_FALSE(board.CpuHeld());
+}
+
+// A range register of 0 masks no address bit: the space spans all 4 GB. That
+// size does not fit 32 bits, so it reads as the largest a window can have,
+// 4 GB - 16, while every offset still reaches the local bus.
+TEST(SimChipTest, WholeAddressSpaceLocalSpaceStaysInThirtyTwoBits) {
+    SimBoard board{SimBoardSpec::Reference(Chip6275, 1, 4), 0};
+    SimChip& chip = board.Chip();
+    chip.SetRegister(0x00, 0x00000000);  // space 0 range
+    chip.SetRegister(0x14, 0xFFF00001);  // remap bits are all masked out: the base is 0
+    EXPECT_EQ(chip.LocalSpaceSize(0), 0xFFFFFFF0u);
+    EXPECT_EQ(chip.LocalAddress(0, 0xFFFFFFFF), 0xFFFFFFFFu);
+    chip.SetRegister(0x00, 0xFFFF0000);
+    EXPECT_EQ(chip.LocalSpaceSize(0), 0x10000u);
+    EXPECT_EQ(chip.LocalAddress(0, 0xFFFF), 0xFFF0FFFFu);
+    EXPECT_EQ(chip.LocalAddress(0, 0x10000), std::nullopt);
 }
 
 TEST(SimChipTest, LocalBusRefusesOverlappingDevices) {

@@ -63,7 +63,7 @@ TEST_P(SimResetIopTest, ResetWithEepromKeepsPciSettingsAndReloadsTheRest) {
         config.Write(0x44, kPmeEnabled);
         config.Write(c.hotSwap, kHotSwapLed);
     }
-    const auto mailboxes = chip.Table().mailboxOffsets;
+    const auto mailboxes = chip.Layout().mailboxes;
     for (size_t i = 0; i < mailboxes.size(); ++i) chip.SetRegister(mailboxes[i], 0xA0 + static_cast<uint32_t>(i));
     chip.SetEepromField(c.eepromOffset, 4, 0x5EED0000);
     board.recorder.Clear();

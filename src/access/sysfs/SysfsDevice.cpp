@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "access/ChipRecognition.h"
-#include "access/sysfs/ChipWindowLayout.h"
+#include "access/ChipWindowLayout.h"
 #include "access/sysfs/PosixFile.h"
 #include "access/sysfs/SysfsText.h"
 

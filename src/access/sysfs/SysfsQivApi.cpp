@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "access/sysfs/ChipWindowLayout.h"
+#include "access/ChipWindowLayout.h"
 #include "access/sysfs/ConfigSpaceFile.h"
 #include "access/sysfs/SysfsDevice.h"
 
@@ -198,15 +198,15 @@ int SysfsQivApi::QivPciConfigRegisterReadAll(uint32_t bus, uint32_t slot, uint32
 
 std::optional<uint32_t> SysfsQivApi::MailboxOffset(SysfsDevice& device, uint32_t mailbox, int& status) {
     const ChipWindowLayout* layout = WindowLayoutFor(device.Chip());
-    if (!layout || !layout->mailboxes) {
+    if (!layout || layout->mailboxes.empty()) {
         status = Fail(kSysfsUnsupported, "The chip of this device has no mailboxes");
         return std::nullopt;
     }
-    if (mailbox >= layout->mailboxes->size()) {
+    if (mailbox >= layout->mailboxes.size()) {
         status = Fail(kSysfsOutOfRange, "There is no mailbox " + std::to_string(mailbox));
         return std::nullopt;
     }
-    return (*layout->mailboxes)[mailbox];
+    return layout->mailboxes[mailbox];
 }
 
 uint32_t SysfsQivApi::QivRegisterMailboxRead(QivHandle handle, uint32_t mailbox, int* status) {
@@ -237,12 +237,13 @@ void SysfsQivApi::QivRegisterDoorbellSet(QivHandle handle, uint32_t value) {
         return;
     }
     const ChipWindowLayout* layout = WindowLayoutFor(device->Chip());
-    if (!layout || !layout->doorbell) {
+    const auto doorbell = layout ? layout->pciToLocalDoorbell : std::nullopt;
+    if (!doorbell) {
         Fail(kSysfsUnsupported, "The chip of this device has no doorbell");
         return;
     }
-    if (!device->WriteRegister(*layout->doorbell, value))
-        Fail(kSysfsOutOfRange, "Doorbell register " + Hex(*layout->doorbell) + " is not mapped");
+    if (!device->WriteRegister(*doorbell, value))
+        Fail(kSysfsOutOfRange, "Doorbell register " + Hex(*doorbell) + " is not mapped");
 }
 
 int SysfsQivApi::TransferLocal(QivHandle handle, uint32_t space, uint32_t localAddress, uint32_t byteCount,

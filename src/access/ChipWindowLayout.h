@@ -1,8 +1,11 @@
 #pragma once
-// Where each chip keeps what the device library reaches beyond plain
-// registers: its mailboxes and PCI-to-local doorbell (run-time register
-// offsets), and which PCI memory window shows which local address space,
-// with the range and remap registers that place that space on the local bus.
+// Where each chip keeps what a device library reaches beyond plain
+// registers: its mailboxes and doorbells (run-time register offsets), and
+// what each PCI base address window shows. Window 0 shows the registers in
+// memory space on every chip; some chips show them again in I/O space; the
+// other windows show local address spaces, each placed on the local bus by
+// a range and a remap register. The sysfs library and the simulator both
+// read these tables.
 
 #include <array>
 #include <cstdint>
@@ -20,8 +23,10 @@ struct LocalSpaceWindow {
 
 struct ChipWindowLayout {
     ChipType chip;
-    std::optional<std::array<uint32_t, 8>> mailboxes;  // register offset of mailbox 0 to 7
-    std::optional<uint32_t> doorbell;                  // PCI-to-local doorbell register
+    std::span<const uint32_t> mailboxes;  // register offset of mailbox 0 to 7; empty on chips without
+    std::optional<uint32_t> pciToLocalDoorbell;
+    std::optional<uint32_t> localToPciDoorbell;
+    std::optional<int> ioRegisterBar;  // the window showing the registers in I/O space
     std::span<const LocalSpaceWindow> localSpaces;
 };
 
@@ -34,6 +39,9 @@ struct LocalRange {
     uint32_t base;
     uint64_t size;
 };
+
+// Bytes a window decodes by its range register alone, up to 4 GB.
+uint64_t LocalRangeSize(uint32_t range);
 
 // nullopt when the space is disabled or decodes I/O rather than memory.
 std::optional<LocalRange> DecodeLocalRange(uint32_t range, uint32_t remap);

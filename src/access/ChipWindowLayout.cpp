@@ -1,4 +1,4 @@
-#include "access/sysfs/ChipWindowLayout.h"
+#include "access/ChipWindowLayout.h"
 
 namespace {
 
@@ -17,11 +17,36 @@ constexpr std::array<LocalSpaceWindow, 4> k6275Spaces{
 constexpr std::array<uint32_t, 8> kBridgeMailboxes{0x78, 0x7C, 0x48, 0x4C, 0x50, 0x54, 0x58, 0x5C};
 constexpr std::array<uint32_t, 8> kQ620Mailboxes{0x180, 0x184, 0x188, 0x18C, 0x190, 0x194, 0x198, 0x19C};
 
+constexpr ChipWindowLayout Bridge(ChipType chip) {
+    return {
+        .chip = chip,
+        .mailboxes = kBridgeMailboxes,
+        .pciToLocalDoorbell = 0x60,
+        .localToPciDoorbell = 0x64,
+        .ioRegisterBar = 1,
+        .localSpaces = kBridgeSpaces,
+    };
+}
+
 constexpr std::array<ChipWindowLayout, 4> kLayouts{{
-    {Chip6271, kBridgeMailboxes, 0x60, kBridgeSpaces},
-    {Chip6273, kBridgeMailboxes, 0x60, kBridgeSpaces},
-    {ChipQ620, kQ620Mailboxes, 0x1A0, kQ620Spaces},
-    {Chip6275, std::nullopt, std::nullopt, k6275Spaces},
+    Bridge(Chip6271),
+    Bridge(Chip6273),
+    {
+        .chip = ChipQ620,
+        .mailboxes = kQ620Mailboxes,
+        .pciToLocalDoorbell = 0x1A0,
+        .localToPciDoorbell = 0x1A4,
+        .ioRegisterBar = std::nullopt,
+        .localSpaces = kQ620Spaces,
+    },
+    {
+        .chip = Chip6275,
+        .mailboxes = {},
+        .pciToLocalDoorbell = std::nullopt,
+        .localToPciDoorbell = std::nullopt,
+        .ioRegisterBar = 1,
+        .localSpaces = k6275Spaces,
+    },
 }};
 
 }  // namespace
@@ -32,8 +57,9 @@ const ChipWindowLayout* WindowLayoutFor(ChipType chip) {
     return nullptr;
 }
 
+uint64_t LocalRangeSize(uint32_t range) { return uint64_t{~(range & kMemoryAddressMask)} + 1; }
+
 std::optional<LocalRange> DecodeLocalRange(uint32_t range, uint32_t remap) {
     if ((range & kRangeIoSpace) || !(remap & kRemapEnable)) return std::nullopt;
-    const uint32_t mask = range & kMemoryAddressMask;
-    return LocalRange{remap & mask, uint64_t{~mask} + 1};
+    return LocalRange{remap & range & kMemoryAddressMask, LocalRangeSize(range)};
 }
