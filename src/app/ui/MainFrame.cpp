@@ -248,9 +248,9 @@ QWidget* CMainFrame::ToolWidget(int viewNumber) const {
     return found == m_toolWindows.end() ? nullptr : found->second->Widget();
 }
 
-void CMainFrame::Startup() {
+void CMainFrame::Startup(const std::string& propertiesPath) {
     setWindowTitle(kScanningTitle);
-    const int scanned = m_app.Startup();
+    const int scanned = m_app.Startup(propertiesPath);
     const DeviceContext& ctx = m_app.Context();
     if (m_splash) m_splash->SetResult(ctx.m_noPciDevices, ctx.m_matchState);
     BuildHotLinksMenu();

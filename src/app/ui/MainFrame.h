@@ -17,11 +17,11 @@
 #include "access/FrameEvents.h"
 #include "app/MainFrameModel.h"
 #include "app/ui/Panes.h"
+#include "app/ui/SplashWnd.h"
 #include "app/ui/ToolWindowCatalog.h"
 #include "app/ui/WidgetToolWindow.h"
 
 class CProperty;
-class CSplashWnd;
 class QAction;
 class QLabel;
 class QMenu;
@@ -41,7 +41,7 @@ public:
 
     // Start-up after the window is shown: bus scan, properties file, hot
     // links and mode display.
-    void Startup();
+    void Startup(const std::string& propertiesPath = kDefaultPropertiesFile);
 
     // FrameEvents.
     void UpdateModeDisplay() override;
@@ -126,7 +126,7 @@ private:
     std::map<uint32_t, QAction*> m_commands;
     std::unique_ptr<QPrinter> m_printer;
 
-    CSplashWnd* m_splash = nullptr;
+    QPointer<CSplashWnd> m_splash;
     QPointer<CProperty> m_sheet;
     std::map<int, std::unique_ptr<WidgetToolWindow>> m_toolWindows;
 };

@@ -1,0 +1,123 @@
+// tarvik-screenshots DIR: renders the main window in each mode and the
+// program's dialogs to PNG files, on simulated boards. Run it on the
+// offscreen platform (scripts/screenshots does).
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QStyleFactory>
+#include <QTabWidget>
+
+#include <cstdio>
+
+#include "app/Backend.h"
+#include "app/TarvikApp.h"
+#include "app/ui/AboutDlg.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/HotLinksDlg.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/PropertySheet.h"
+#include "app/ui/SelectOptionDlg.h"
+
+namespace {
+
+QDir g_out;
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void Save(QWidget& widget, const char* name) {
+    widget.show();
+    Settle();
+    const QString path = g_out.filePath(QString(name) + ".png");
+    if (!widget.grab().save(path)) std::fprintf(stderr, "tarvik-screenshots: cannot write %s\n", qPrintable(path));
+    else std::printf("%s\n", qPrintable(path));
+}
+
+// An application on simulated boards (none for an empty list), started
+// without a properties file, with its main window.
+struct Program {
+    explicit Program(std::vector<ChipType> chips) {
+        CommandLine options;
+        options.simulate = true;
+        options.simulatedChips = std::move(chips);
+        app = std::make_unique<CTarvikApp>(MakeBackend(options), prompter);
+        frame = std::make_unique<CMainFrame>(*app, ProgramToolWindows());
+        app->Context().SetFrame(frame.get());
+        // The start-up screen has its own picture; the notes after it are not wanted here.
+        QObject::disconnect(frame->Splash(), nullptr, frame.get(), nullptr);
+        frame->Splash()->Dismiss();
+        frame->show();
+        frame->Startup("/nonexistent/Tarvik.qiv");
+        app->ConnectAtStartup(options);
+        Settle();
+    }
+    ~Program() { app->Context().SetFrame(nullptr); }
+
+    TextPrompter prompter{stderr, PromptAnswer::No};
+    std::unique_ptr<CTarvikApp> app;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+void MainWindows() {
+    const std::vector<ChipType> all{Chip6271, Chip6273, ChipQ620, Chip6275};
+    {
+        Program program({Chip6273, Chip6271, ChipQ620, Chip6275});
+        Save(*program.frame, "main-pci");
+        program.frame->OpenToolWindow(ViewSelectDevice);
+        Save(*program.frame->ToolWidget(ViewSelectDevice), "select-device");
+        program.frame->ToolWidget(ViewSelectDevice)->close();
+
+        CProperty sheet(program.frame.get(), *program.app, program.frame->PaneFontOf(PaneRole::Console));
+        sheet.setWindowTitle("Default Properties");
+        Save(sheet, "properties-device");
+        sheet.Tabs()->setCurrentIndex(1);
+        Save(sheet, "properties-serial");
+        sheet.Tabs()->setCurrentIndex(2);
+        Save(sheet, "properties-font");
+        sheet.close();
+
+        CHotLinksDlg hotLinks(program.frame.get(), program.app->Doc(), program.prompter);
+        Save(hotLinks, "hot-links");
+        CAboutDlg about(program.frame.get(), program.app->SdkVersionText());
+        Save(about, "about");
+
+        program.frame->RunConnectCommand();
+        Save(*program.frame, "main-serial");
+    }
+    {
+        Program program({});
+        Save(*program.frame, "main-none");
+        CSelectOptionDlg dialog(program.frame.get(), program.app->Context(), true, [] { return false; });
+        Save(dialog, "select-option");
+    }
+}
+
+void SplashScreens() {
+    for (const bool noDevices : {false, true}) {
+        CSplashWnd splash("3.20");
+        splash.setAttribute(Qt::WA_DeleteOnClose, false);
+        splash.SetResult(noDevices, noDevices ? 1 : -1);
+        Save(splash, noDevices ? "splash-none" : "splash-pci");
+        splash.Dismiss();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationDisplayName("Tarvik");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setWindowIcon(AppIcon());
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tarvik-screenshots DIR\n");
+        return 2;
+    }
+    g_out = QDir(argv[1]);
+    if (!g_out.mkpath(".")) return 1;
+    SplashScreens();
+    MainWindows();
+    return 0;
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolBar>
+
+#include "QtTestSupport.h"
+#include "access/DeviceScan.h"
+
+namespace {
+
+constexpr uint32_t kLocal6273 = 1033;
+constexpr uint32_t kPci6273 = 1032;
+
+QStringList MenuTitles(CMainFrame& frame) {
+    QStringList titles;
+    for (QAction* action : frame.menuBar()->actions()) titles << action->text();
+    return titles;
+}
+
+bool Enabled(CMainFrame& frame, uint32_t commandId) { return frame.CommandAction(commandId)->isEnabled(); }
+
+TEST(MainFrame, StartsInPciModeOnTheFirstBoard) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    CMainFrame& frame = *f.frame;
+    EXPECT_EQ(frame.windowTitle(), "PCI Mode - Device Selected: Bus 01, Slot 03, Device ID A273, Vendor ID 5E2D");
+    EXPECT_EQ(MenuTitles(frame),
+              (QStringList{"&File", "&Command", "QIV 62&73 Registers", "Hot &Links", "&Help"}));
+    ASSERT_EQ(frame.RegisterToolBar()->actions().size(), 5);
+    EXPECT_EQ(frame.RegisterToolBar()->actions()[0]->data().toUInt(), kPci6273);
+    EXPECT_EQ(frame.ConnectButton()->text(), "Connect to IOP");
+    EXPECT_EQ(frame.StatusPane(0)->text(), "Communicating through PCI Mode");
+    EXPECT_EQ(frame.StatusPane(1)->text(), "Active Pane: Lower");
+    EXPECT_EQ(frame.StatusPane(2)->text(), "Communication Mode: PCI");
+    for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdProperties), kLocal6273})
+        EXPECT_TRUE(Enabled(frame, id)) << id;
+    EXPECT_TRUE(frame.ConnectButton()->isEnabled());
+}
+
+TEST(MainFrame, RegisterMenuAndToolbarFollowTheChip) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    OpenDevice(f.Ctx(), 2);
+    EXPECT_EQ(MenuTitles(*f.frame)[2], "Q6&20 Registers");
+    EXPECT_EQ(f.frame->menuBar()->actions().size(), 5) << "the register menu is replaced, not added";
+    EXPECT_EQ(f.frame->RegisterToolBar()->actions().size(), 7);
+    EXPECT_FALSE(Enabled(*f.frame, 32851)) << "Q620 CPU needs serial mode";
+    EXPECT_EQ(f.frame->CommandAction(kLocal6273), nullptr);
+
+    OpenDevice(f.Ctx(), 3);
+    EXPECT_EQ(MenuTitles(*f.frame)[2], "QIV 62&75 Registers");
+    EXPECT_FALSE(Enabled(*f.frame, CmdDownload)) << "no download to a 6275";
+}
+
+TEST(MainFrame, WithoutABoardOnlyPropertiesRemain) {
+    FrameFixture f;
+    f.Start();
+    CMainFrame& frame = *f.frame;
+    EXPECT_EQ(frame.windowTitle(), "Tarvik - No device connected");
+    EXPECT_EQ(frame.menuBar()->actions().size(), 4) << "no register menu without a chip";
+    EXPECT_EQ(frame.RegisterToolBar()->actions().size(), 5) << "the 6271 toolbar stands in";
+    EXPECT_EQ(frame.StatusPane(0)->text(), "Select an option");
+    EXPECT_FALSE(frame.ConnectButton()->isEnabled());
+    for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdSerialEeprom), 1028u})
+        EXPECT_FALSE(Enabled(frame, id)) << id;
+    EXPECT_TRUE(Enabled(frame, CmdProperties));
+}
+
+TEST(MainFrame, AToolWindowOpensOnceAndHoldsTheModeCommands) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    CMainFrame& frame = *f.frame;
+    frame.CommandAction(kLocal6273)->trigger();
+    QWidget* window = frame.ToolWidget(9);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdProperties)})
+        EXPECT_FALSE(Enabled(frame, id)) << id;
+    EXPECT_FALSE(frame.ConnectButton()->isEnabled());
+    EXPECT_TRUE(Enabled(frame, kPci6273));
+
+    frame.CommandAction(kLocal6273)->trigger();
+    EXPECT_EQ(frame.ToolWidget(9), window) << "the open window comes forward instead";
+
+    window->close();
+    Settle();
+    EXPECT_EQ(frame.ToolWidget(9), nullptr);
+    EXPECT_TRUE(Enabled(frame, CmdResetIop));
+    EXPECT_TRUE(frame.ConnectButton()->isEnabled());
+}
+
+TEST(MainFrame, DeviceSelectionBlocksRegisterWindows) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    f.frame->CommandAction(CmdSelectDevice)->trigger();
+    EXPECT_FALSE(Enabled(*f.frame, kLocal6273));
+    EXPECT_FALSE(Enabled(*f.frame, CmdSerialEeprom));
+    EXPECT_TRUE(Enabled(*f.frame, CmdSelectDevice)) << "to bring the open window forward";
+}
+
+TEST(MainFrame, EditValuesWithoutABoardOpensTheChosenEepromWindow) {
+    FrameFixture f;
+    f.Start();
+    f.frame->Model().SetEditChip(ChipQ620);
+    f.frame->RunCommand(CmdSerialEeprom);
+    ASSERT_NE(f.frame->ToolWidget(24), nullptr);
+    EXPECT_TRUE(f.prompter.Shown().empty()) << "no board is asked in mode None";
+}
+
+TEST(MainFrame, ResetOfAnUnknownChipIsReported) {
+    FrameFixture f({FakeBoardsApi::MakeBoard(ChipNone, 0x1111, 2)});
+    f.Start();
+    f.frame->CommandAction(CmdResetIop)->trigger();
+    ASSERT_FALSE(f.prompter.Shown().empty());
+    EXPECT_EQ(f.prompter.Shown().back(), "ERROR: Unknown QIV Chip type - unable to reset IOP.");
+}
+
+TEST(MainFrame, FailedConnectKeepsModeAndButton) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    FakeSerialAccess& serial = InstallFakeSerial(f.Ctx(), false, nullptr);
+    EXPECT_FALSE(f.frame->RunConnectCommand());
+    EXPECT_EQ(serial.connectCalls, 1);
+    EXPECT_EQ(f.Ctx().m_mode, ModePci);
+    EXPECT_EQ(f.frame->ConnectButton()->text(), "Connect to IOP");
+}
+
+TEST(MainFrame, ConnectAndDisconnectShowTheMode) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    InstallFakeSerial(f.Ctx(), true, nullptr);
+    ASSERT_TRUE(f.frame->RunConnectCommand());
+    EXPECT_EQ(f.frame->windowTitle(), "Serial Mode - Connected to: Device ID: A620,  Vendor ID: 5E2D");
+    EXPECT_EQ(f.frame->ConnectButton()->text(), "Disconnect from IOP");
+    EXPECT_EQ(MenuTitles(*f.frame)[2], "Q6&20 Registers");
+    EXPECT_TRUE(Enabled(*f.frame, 32851));
+    EXPECT_FALSE(Enabled(*f.frame, CmdProperties));
+
+    ASSERT_TRUE(f.frame->RunConnectCommand());
+    EXPECT_EQ(f.Ctx().m_mode, ModePci);
+    EXPECT_EQ(f.frame->ConnectButton()->text(), "Connect to IOP");
+    EXPECT_EQ(MenuTitles(*f.frame)[2], "QIV 62&73 Registers");
+}
+
+TEST(MainFrame, KeysOfTheCommands) {
+    FrameFixture f(AppFixture::FourBoards());
+    const std::pair<uint32_t, const char*> keys[] = {
+        {CmdSelectDevice, "Ctrl+S"}, {CmdDownload, "Ctrl+D"},   {CmdSerialEeprom, "Ctrl+E"},
+        {CmdResetIop, "Ctrl+R"},     {CmdProperties, "Ctrl+T"}, {CmdConnect, "Alt+A"},
+    };
+    for (const auto& [id, key] : keys) EXPECT_EQ(f.frame->CommandAction(id)->shortcut(), QKeySequence(key)) << id;
+}
+
+TEST(MainFrame, F6SwitchesTheActivePane) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    const auto pressF6 = [&] {
+        for (QShortcut* shortcut : f.frame->findChildren<QShortcut*>())
+            if (shortcut->key() == QKeySequence(Qt::Key_F6)) emit shortcut->activated();
+    };
+    pressF6();
+    EXPECT_EQ(f.frame->StatusPane(1)->text(), "Active Pane: Upper");
+    EXPECT_EQ(f.frame->ActivePane(), PaneRole::Terminal);
+    pressF6();
+    EXPECT_EQ(f.frame->StatusPane(1)->text(), "Active Pane: Lower");
+}
+
+TEST(MainFrame, ClosingAsksToSaveModifiedSettings) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    ASSERT_TRUE(f.app->Doc().IsModified()) << "boards without a properties file";
+    f.prompter.Expect(PromptAnswer::Cancel);
+    EXPECT_FALSE(f.frame->close());
+    EXPECT_EQ(f.prompter.Shown().back(),
+              "Tarvik settings have been modified.\n\nDo you want to save them before quitting?");
+    f.prompter.Expect(PromptAnswer::No);
+    EXPECT_TRUE(f.frame->close());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "QtTestSupport.h"
+#include "app/ui/PropertySheet.h"
+#include "app/ui/SelectOptionDlg.h"
+
+namespace {
+
+TEST(Startup, NoBoardOffersSelectAnOptionAndExitEndsTheProgram) {
+    FrameFixture f;
+    f.Start();
+    WithModal([&] { f.frame->OnStartupMessage(f.Ctx().m_matchState); },
+              [](QDialog& dialog) {
+                  auto* options = qobject_cast<CSelectOptionDlg*>(&dialog);
+                  ASSERT_NE(options, nullptr);
+                  EXPECT_EQ(options->windowTitle(), "Select an Option");
+                  EXPECT_EQ(options->ChipList()->currentIndex(), -1);
+                  options->ExitButton()->click();
+              });
+    Settle();
+    EXPECT_FALSE(f.frame->isVisible()) << "the close request ended the program";
+    EXPECT_TRUE(f.prompter.Shown().empty()) << "no properties-file note without a board";
+}
+
+TEST(Startup, EditValuesNeedsAChipAndOpensItsEepromWindow) {
+    FrameFixture f;
+    f.Start();
+    WithModal([&] { f.frame->OnStartupMessage(1); },
+              [&](QDialog& dialog) {
+                  auto& options = static_cast<CSelectOptionDlg&>(dialog);
+                  options.EditButton()->click();
+                  EXPECT_TRUE(options.isVisible());
+                  EXPECT_EQ(f.prompter.Shown().back(), "ERROR: Please select which QIV chip type to edit values for.");
+                  options.ChipList()->setCurrentIndex(3);
+                  options.EditButton()->click();
+              });
+    Settle();
+    EXPECT_TRUE(f.frame->isVisible());
+    EXPECT_EQ(f.Ctx().m_device.chipType, Chip6275);
+    EXPECT_NE(f.frame->ToolWidget(26), nullptr) << "the 6275 EEPROM window";
+}
+
+TEST(Startup, AFailedConnectKeepsTheDialogForAnotherTry) {
+    FrameFixture f;
+    f.Start();
+    FakeSerialAccess& serial = InstallFakeSerial(f.Ctx(), false, nullptr);
+    WithModal([&] { f.frame->OnStartupMessage(1); },
+              [&](QDialog& dialog) {
+                  auto& options = static_cast<CSelectOptionDlg&>(dialog);
+                  options.Serial().Lists()[0]->setCurrentIndex(2);
+                  options.Serial().Lists()[4]->setCurrentIndex(1);
+                  options.ConnectButton()->click();
+                  EXPECT_TRUE(options.isVisible());
+                  EXPECT_EQ(f.frame->ConnectButton()->text(), "Connect to IOP");
+                  options.ExitButton()->click();
+              });
+    EXPECT_EQ(serial.connectCalls, 1);
+    EXPECT_EQ(f.Ctx().m_serial.port, 3u) << "the choices were stored before connecting";
+    EXPECT_EQ(f.Ctx().m_serial.stopBits, 1.5f);
+}
+
+TEST(Startup, ConnectFromTheDialogEntersSerialMode) {
+    FrameFixture f;
+    f.Start();
+    InstallFakeSerial(f.Ctx(), true, nullptr);
+    WithModal([&] { f.frame->OnStartupMessage(1); },
+              [](QDialog& dialog) { static_cast<CSelectOptionDlg&>(dialog).ConnectButton()->click(); });
+    Settle();
+    EXPECT_EQ(f.Ctx().m_mode, ModeSerial);
+    EXPECT_TRUE(f.frame->isVisible());
+
+    // Leaving serial mode without a PCI board offers the choice again.
+    WithModal(
+        [&] {
+            f.frame->RunConnectCommand();
+            Settle();
+        },
+        [](QDialog& dialog) { EXPECT_EQ(dialog.windowTitle(), "Select an Option"); });
+    EXPECT_EQ(f.Ctx().m_mode, ModeNone);
+}
+
+TEST(Startup, DevicesWithoutEntriesGetTheNoteAndTheSheet) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    f.Ctx().m_propList.Append(*f.Ctx().m_scanList.At(0));
+    f.app->Doc().MatchProperties();
+    WithModal([&] { f.frame->OnStartupMessage(f.Ctx().m_matchState); },
+              [](QDialog& dialog) {
+                  EXPECT_NE(qobject_cast<CProperty*>(&dialog), nullptr);
+                  EXPECT_EQ(dialog.windowTitle(), "Default Properties");
+              });
+    ASSERT_FALSE(f.prompter.Shown().empty());
+    EXPECT_EQ(f.prompter.Shown().back().substr(0, 57), "Note: The following PCI device(s) do not have entries in ");
+}
+
+TEST(Startup, AKeyPressEndsTheStartUpScreenAndIsSwallowed) {
+    FrameFixture f(AppFixture::FourBoards());
+    QPointer<CSplashWnd> splash = f.frame->Splash();
+    int startupMessages = 0;
+    QObject::connect(splash, &CSplashWnd::Gone, [&](int noDevices, int matchState) {
+        ++startupMessages;
+        EXPECT_EQ(noDevices, 0);
+        EXPECT_EQ(matchState, 2);
+    });
+    f.frame->show();
+    f.frame->Startup("/nonexistent/Tarvik.qiv");
+
+    struct KeyCounter : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            keys += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } counter;
+    QWidget* pane = f.frame->PaneWidget(PaneRole::Console);
+    pane->installEventFilter(&counter);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(pane, &key);
+    EXPECT_EQ(counter.keys, 0);
+    EXPECT_EQ(startupMessages, 1);
+    Settle();
+    EXPECT_TRUE(splash.isNull());
+
+    QApplication::sendEvent(pane, &key);
+    EXPECT_EQ(counter.keys, 1) << "keys pass again once the screen is gone";
+}
+
+}  // namespace
