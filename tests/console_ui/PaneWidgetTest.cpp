@@ -21,12 +21,14 @@
 
 namespace {
 
+// Lives until the process ends: destroying it among the exit-time
+// destructors of Qt's own statics crashes.
 QApplication& App() {
     static int argc = 1;
     static char name[] = "console_ui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void Press(QWidget& widget, int key, const QString& text = {}) {
