@@ -5,7 +5,7 @@
 #include <vector>
 
 constexpr const char* kMakerName = "Qiv Technology";
-constexpr const char* kNoticeLine = "Copyright (C) 1998-2000  All rights reserved.";
+constexpr const char* kNoticeLine = "Copyright (C) 1998-2000";
 
 struct SplashText {
     std::string headline;              // large, bold italic

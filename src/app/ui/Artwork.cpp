@@ -131,8 +131,8 @@ QIcon RowIcon(bool marked) {
 }
 
 QPixmap SplashPicture() {
-    constexpr int kWidth = 600;
-    constexpr int kHeight = 360;
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 384;
     QPixmap pixmap(kWidth, kHeight);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -144,7 +144,7 @@ QPixmap SplashPicture() {
     // Faint board traces across the lower right.
     p.setPen(QPen(QColor(255, 255, 255, 22), 2));
     for (int i = 0; i < 9; ++i) {
-        const qreal y = 120 + i * 26;
+        const qreal y = 150 + i * 24;
         p.drawPolyline(QPolygonF({QPointF(kWidth, y), QPointF(kWidth - 90 - i * 12, y),
                                   QPointF(kWidth - 130 - i * 12, y + 40), QPointF(kWidth - 260, y + 40)}));
     }
@@ -156,12 +156,16 @@ QPixmap SplashPicture() {
     name.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     p.setFont(name);
     p.setPen(QColor(0xe8f1ff));
-    p.drawText(QPointF(kWidth / 5, 58), "TARVIK");
+    p.drawText(QPointF(kWidth / 5, 44), "TARVIK");
     QFont tag("DejaVu Sans");
     tag.setPixelSize(13);
     p.setFont(tag);
     p.setPen(QColor(0x8fb4dc));
-    p.drawText(QPointF(kWidth / 5, 78), "Board monitor for QIV PCI bridges and I/O processors");
+    p.drawText(QPointF(kWidth / 5, 64), "Board monitor for QIV PCI bridges and I/O processors");
+    // A hairline edge keeps the borderless picture apart from what lies behind it.
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1));
     p.end();
     return pixmap;
 }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,7 @@ CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
         row.enabled->setChecked(table[i].enabled);
         row.title = new QLineEdit(Qs(table[i].title));
         row.file = new QLineEdit(Qs(table[i].commandLine));
+        row.file->setCursorPosition(0);
         const int line = static_cast<int>(i) + 1;
         grid->addWidget(row.enabled, line, 0);
         grid->addWidget(row.title, line, 1);
@@ -63,18 +65,22 @@ CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 3);
 
-    auto* buttons = new QDialogButtonBox;
-    m_browse = buttons->addButton("&Browse", QDialogButtonBox::ActionRole);
+    m_browse = new QPushButton("&Browse");
     m_browse->setAutoDefault(false);
+    connect(m_browse, &QPushButton::clicked, this, &CHotLinksDlg::OnBrowse);
+    auto* buttons = new QDialogButtonBox;
     buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    connect(m_browse, &QPushButton::clicked, this, &CHotLinksDlg::OnBrowse);
     connect(buttons, &QDialogButtonBox::accepted, this, &CHotLinksDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_browse);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(items);
-    layout->addWidget(buttons);
+    layout->addLayout(bottom);
     resize(720, sizeHint().height());
 }
 

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QMenuBar>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -27,11 +31,44 @@ void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
+// Lets the console's worker finish a command.
+void Pause(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+// The window as a desktop shows it: a title bar with its caption above its
+// contents; a frameless window as it is.
+QPixmap Framed(QWidget& widget) {
+    const QPixmap content = widget.grab();
+    if (widget.windowFlags() & Qt::FramelessWindowHint) return content;
+    constexpr int kBar = 34;
+    QPixmap framed(content.width() + 2, content.height() + kBar + 1);
+    framed.fill(QColor(0xb9bec5));
+    QPainter p(&framed);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(1, 1, content.width(), kBar - 1), QColor(0xebedf0));
+    QFont title = QApplication::font();
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(QColor(0x2e3440));
+    p.drawText(QRect(1, 1, content.width(), kBar - 1), Qt::AlignCenter, widget.windowTitle());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xc4c8ce));
+    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(content.width() - 20 - i * 24, kBar / 2.0), 7, 7);
+    p.drawPixmap(1, kBar, content);
+    return framed;
+}
+
 void Save(QWidget& widget, const char* name) {
     widget.show();
     Settle();
     const QString path = g_out.filePath(QString(name) + ".png");
-    if (!widget.grab().save(path)) std::fprintf(stderr, "tarvik-screenshots: cannot write %s\n", qPrintable(path));
+    if (!Framed(widget).save(path)) std::fprintf(stderr, "tarvik-screenshots: cannot write %s\n", qPrintable(path));
     else std::printf("%s\n", qPrintable(path));
 }
 
@@ -60,10 +97,22 @@ struct Program {
     std::unique_ptr<CMainFrame> frame;
 };
 
+// Types a line into a pane as the user would.
+void Type(QWidget* pane, const QString& line) {
+    for (const QChar ch : line + '\r') {
+        const int key = ch == '\r' ? int(Qt::Key_Return) : int(ch.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(pane, &press);
+        Settle();
+    }
+    Pause(400);
+}
+
 void MainWindows() {
     const std::vector<ChipType> all{Chip6271, Chip6273, ChipQ620, Chip6275};
     {
         Program program({Chip6273, Chip6271, ChipQ620, Chip6275});
+        Type(program.frame->PaneWidget(PaneRole::Console), "vars");
         Save(*program.frame, "main-pci");
         program.frame->OpenToolWindow(ViewSelectDevice);
         Save(*program.frame->ToolWidget(ViewSelectDevice), "select-device");

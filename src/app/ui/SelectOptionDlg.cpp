@@ -48,6 +48,8 @@ CSelectOptionDlg::CSelectOptionDlg(QWidget* parent, DeviceContext& ctx, bool edi
     mxpLayout->addLayout(form);
     mxpLayout->addWidget(m_connectButton, 0, Qt::AlignRight);
 
+    for (QComboBox* list : m_serial->Lists()) list->setMinimumContentsLength(8);
+    m_chipList->setMinimumContentsLength(8);
     auto* groups = new QHBoxLayout;
     groups->addWidget(eeprom, 1);
     groups->addWidget(mxp, 1);
@@ -61,6 +63,7 @@ CSelectOptionDlg::CSelectOptionDlg(QWidget* parent, DeviceContext& ctx, bool edi
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_edit, &QPushButton::clicked, this, &CSelectOptionDlg::OnEditValues);
     connect(m_connectButton, &QPushButton::clicked, this, &CSelectOptionDlg::OnConnect);
