@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QToolBar>
 
+#include <cstdio>
+
 #include "QtTestSupport.h"
 #include "access/DeviceScan.h"
 
@@ -40,6 +42,20 @@ TEST(MainFrame, StartsInPciModeOnTheFirstBoard) {
     for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdProperties), kLocal6273})
         EXPECT_TRUE(Enabled(frame, id)) << id;
     EXPECT_TRUE(frame.ConnectButton()->isEnabled());
+}
+
+TEST(MainFrame, StatusBarNamesThePropertiesFileInUse) {
+    const std::string path = ::testing::TempDir() + "shell-status.qiv";
+    {
+        AppFixture writer(AppFixture::FourBoards());
+        writer.Start();
+        ASSERT_EQ(writer.app->Doc().WritePropertiesFile(path), 1);
+    }
+    FrameFixture f(AppFixture::FourBoards());
+    f.frame->Startup(path);
+    EXPECT_EQ(f.frame->StatusPane(3)->text().toStdString(), path);
+    EXPECT_FALSE(f.app->Doc().IsModified());
+    std::remove(path.c_str());
 }
 
 TEST(MainFrame, RegisterMenuAndToolbarFollowTheChip) {

@@ -69,6 +69,15 @@ TEST(SelectDeviceView, SelectOpensTheMarkedDeviceAndCloses) {
     EXPECT_NE(f.frame->windowTitle().indexOf("Device ID A275"), -1);
 }
 
+TEST(SelectDeviceView, DoubleClickSelectsThatRow) {
+    SelectView f;
+    emit f.view->List()->itemDoubleClicked(f.view->List()->topLevelItem(2), 1);
+    Settle();
+    EXPECT_EQ(f.Ctx().m_device.deviceId, 0xA620u);
+    EXPECT_EQ(f.frame->ToolWidget(ViewSelectDevice), nullptr);
+    EXPECT_NE(f.frame->windowTitle().indexOf("Device ID A620"), -1);
+}
+
 TEST(SelectDeviceView, CancelChangesNothing) {
     SelectView f;
     f.Key(Qt::Key_Down);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/DeviceConfigModel.h"
+#include "app/ui/DialogButtons.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ CAddDeviceDlg::CAddDeviceDlg(QWidget* parent, Prompter& prompter) : QDialog(pare
     form->addRow("&Device ID:", m_device);
     form->addRow("&Vendor ID:", m_vendor);
 
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAddDeviceDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ids);

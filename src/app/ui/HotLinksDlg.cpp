@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/HotLinkEditing.h"
+#include "app/ui/DialogButtons.h"
 #include "app/ui/UiText.h"
 
 namespace {
@@ -68,11 +69,7 @@ CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
     m_browse = new QPushButton("&Browse");
     m_browse->setAutoDefault(false);
     connect(m_browse, &QPushButton::clicked, this, &CHotLinksDlg::OnBrowse);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CHotLinksDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_browse);
     bottom->addStretch();

@@ -253,6 +253,8 @@ void CMainFrame::Startup(const std::string& propertiesPath) {
     const int scanned = m_app.Startup(propertiesPath);
     const DeviceContext& ctx = m_app.Context();
     if (m_splash) m_splash->SetResult(ctx.m_noPciDevices, ctx.m_matchState);
+    // Matching ran before the file became the current one; name it now.
+    ShowPropertiesPath(ctx.m_propPath);
     BuildHotLinksMenu();
     UpdateModeDisplay();
     // A scan that failed part-way leaves PCI mode without a device: the

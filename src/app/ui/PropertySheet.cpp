@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/DevConfigPage.h"
+#include "app/ui/DialogButtons.h"
 #include "app/ui/FontPage.h"
 #include "app/ui/SerialConfigPage.h"
 
@@ -28,11 +29,7 @@ CProperty::CProperty(QWidget* parent, CTarvikApp& app, const ConsoleFont& paneFo
     m_tabs->addTab(m_font, "Font");
     connect(m_tabs, &QTabWidget::currentChanged, this, &CProperty::OnPageChanged);
 
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CProperty::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
