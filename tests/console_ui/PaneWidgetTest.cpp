@@ -23,13 +23,6 @@ namespace {
 
 // Lives until the process ends: destroying it among the exit-time
 // destructors of Qt's own statics crashes.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "console_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void Press(QWidget& widget, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -62,7 +55,6 @@ protected:
         window.show();
     }
 
-    QApplication& qt = App();
     ScriptedPrompter prompter;
     CTarvikApp app{std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271})), prompter};
     QWidget window;
@@ -119,7 +111,6 @@ TEST_F(ConsolePaneTest, PrintsOnePagePerLinesPerPage) {
 }
 
 TEST(TerminalPane, KeysGoToThePortOnlyWhileTheLinkIsUp) {
-    App();
     TerminalPane pane;
     std::string sent;
     TextSink* attached = nullptr;
