@@ -42,6 +42,8 @@ int RunHeadlessConsole(const CommandLine& options) {
     TextPrompter prompter(stderr, options.answerYes ? PromptAnswer::Yes : PromptAnswer::No);
     CTarvikApp app(MakeBackend(options), prompter);
     app.Startup();
+    // The console has no connect command: --serial connects here or not at all.
+    if (!options.serialDevice.empty()) app.ConnectAtStartup(options);
 
     RealSleeper pacing;
     RowPrinter printer(stdout);
