@@ -30,5 +30,8 @@ const ReferenceBoard* FindReferenceBoard(uint32_t deviceId, uint32_t vendorId);
 // Board-type list: 0 "(None)", 1 "Custom Design", 2 to 12 reference designs.
 std::span<const std::string_view> BoardTypeNames();
 std::string_view BoardTypeName(uint32_t boardType);
+// The chip type an entry of the board-type list stands for (ChipNone for
+// entries 0, 1 and 12 and anything outside the list).
+ChipType ChipOfBoardEntry(uint32_t entry);
 // Sets the preset fields of `record` from `board`.
 void ApplyPresets(const ReferenceBoard& board, DeviceRecord& record);

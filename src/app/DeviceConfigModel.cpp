@@ -19,10 +19,6 @@ constexpr std::array<std::string_view, 3> kFlashAccessEntries{"(None)", "IOP (Us
 // The lists name Binary before COFF; the stored values keep their own order.
 constexpr std::array<std::string_view, 5> kImageEntries{"(None)", "Binary", "COFF", "ELF", "S-Record"};
 constexpr std::array<uint16_t, 5> kImageByEntry{ImageNone, ImageBinary, ImageCoff, ImageElf, ImageSrec};
-// The chip type a board-list entry stores; entry 12 also stores board type 0.
-constexpr std::array<uint32_t, 13> kChipByBoardEntry{ChipNone, ChipNone, Chip6275, Chip6275, ChipQ620,
-                                                     Chip6273, Chip6273, Chip6273, Chip6271, Chip6271,
-                                                     Chip6271, Chip6271, ChipNone};
 constexpr int kLastStoredBoardEntry = 11;
 
 std::optional<uint32_t> ReadHex(std::string_view text) {
@@ -82,11 +78,11 @@ bool StoreFields(DeviceConfigFields& fields, DeviceRecord& record, Prompter& pro
     if (!flashBase) fields.flashBase = Hex(0xFFFFFFFF, 8);
     record.flashBase = flashBase.value_or(0xFFFFFFFF);
 
-    const int board = fields.boardEntry >= 0 && fields.boardEntry < static_cast<int>(kChipByBoardEntry.size())
+    const int board = fields.boardEntry >= 0 && fields.boardEntry < static_cast<int>(BoardTypeNames().size())
                           ? fields.boardEntry
                           : 0;
     record.boardType = board <= kLastStoredBoardEntry ? static_cast<uint32_t>(board) : 0;
-    record.chipType = kChipByBoardEntry[static_cast<size_t>(board)];
+    record.chipType = ChipOfBoardEntry(static_cast<uint32_t>(board));
     record.hasLocalCpu = fields.hasLocalCpu ? 1 : 0;
     record.bigEndianCpu = fields.bigEndianCpu ? 1 : 0;
     record.eepromType = ValueAt(kEepromByEntry, fields.eepromEntry);

@@ -135,6 +135,7 @@ TEST(ReferenceBoards, TenBoardsOfTheMakerWithDistinctTypes) {
         seenTypes |= 1u << b.boardType;
         EXPECT_EQ(FindReferenceBoard(b.deviceId, b.vendorId), &b);
         EXPECT_FALSE(BoardTypeName(b.boardType).empty());
+        EXPECT_EQ(ChipOfBoardEntry(b.boardType), b.chipType) << "board type " << b.boardType;
     }
     EXPECT_EQ(FindReferenceBoard(0xA273, 0x10B5), nullptr);
     EXPECT_EQ(BoardTypeNames().size(), 13u);

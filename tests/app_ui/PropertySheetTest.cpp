@@ -36,7 +36,7 @@ TEST(PropertySheet, DeviceConfigurationShowsTheCurrentDevice) {
         EXPECT_EQ(page.BoardList()->currentText(), "QIV 6273 EVB");
         EXPECT_EQ(page.FlashBaseEdit()->text(), "00F00000");
         EXPECT_TRUE(page.LocalCpuCheck()->isChecked());
-        EXPECT_TRUE(page.LittleEndianRadio()->isChecked());
+        EXPECT_TRUE(page.BigEndianRadio()->isChecked());
         EXPECT_EQ(page.EepromList()->currentText(), "NM93CS56");
         EXPECT_EQ(page.RamFormatList()->currentText(), "ELF");
 
