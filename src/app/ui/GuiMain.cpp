@@ -8,6 +8,7 @@
 #include "app/ui/Artwork.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPrompter.h"
+#include "serial/ui/SettingsPortNames.h"
 
 int RunGui(int argc, char** argv, const CommandLine& options) {
     QApplication qapp(argc, argv);
@@ -19,6 +20,7 @@ int RunGui(int argc, char** argv, const CommandLine& options) {
 
     CQtPrompter prompter;
     CTarvikApp app(MakeBackend(options), prompter);
+    UseSettingsPortNames(app.Context());
     CMainFrame frame(app, ProgramToolWindows());
     app.Context().SetFrame(&frame);
     frame.show();
