@@ -24,7 +24,9 @@ bool ConsoleVariables::Refresh() {
         return true;
     }
     QivCommonBuffer buffer;
-    if (m_ctx.Api().QivPciCommonBufferGet(m_ctx.m_hDevice, buffer) != kQivSuccess) return false;
+    // A backend without a DMA scratch buffer (real boards through sysfs) still
+    // has its windows: HBuf is then left unset instead of losing every variable.
+    if (m_ctx.Api().QivPciCommonBufferGet(m_ctx.m_hDevice, buffer) != kQivSuccess) buffer = {kNone, kNone, 0};
     uint32_t bars[6] = {};
     if (m_ctx.Api().QivPciBaseAddressesGet(m_ctx.m_hDevice, bars) != kQivSuccess) return false;
 

@@ -4,6 +4,9 @@
 #include "console/Expression.h"
 #include "console/HexFormat.h"
 #include "console/ParseHex.h"
+#include "access/DeviceScan.h"
+#include "console/ConsoleVariables.h"
+#include "sim/RecordingQivApi.h"
 
 using Rows = std::vector<std::string>;
 
@@ -136,4 +139,32 @@ TEST(ParseHex, AcceptsOnlyHexDigitsAndSaturates) {
     // Other bases stop at the first digit they lack.
     ASSERT_TRUE(ParseHex("19a", 10, value));
     EXPECT_EQ(value, 19u);
+}
+
+// A device library without a DMA scratch buffer, as on real boards reached
+// through sysfs.
+class NoScratchBufferApi : public RecordingQivApi {
+public:
+    using RecordingQivApi::RecordingQivApi;
+    int QivPciCommonBufferGet(QivHandle, QivCommonBuffer& buffer) override {
+        buffer = {};
+        return 0;
+    }
+};
+
+TEST(ConsoleVariablesWithoutScratchBuffer, KeepTheWindowsAndLeaveHBufUnset) {
+    SimQivApi sim(SimBus::ForChips(std::vector<ChipType>{Chip6273}));
+    NoScratchBufferApi api(sim);
+    ScriptedPrompter prompter;
+    RecordingSleeper sleeper;
+    DeviceContext ctx(api, prompter, sleeper);
+    ASSERT_EQ(ScanBus(ctx), 1);
+
+    ConsoleVariables variables(ctx);
+    ASSERT_TRUE(variables.Refresh());
+    const VariableTable v = variables.Table();
+    EXPECT_NE(v.qiv, 0u);
+    EXPECT_NE(v.s[0], 0u);
+    EXPECT_EQ(v.hbuf, 0xFFFFFFFFu);
+    EXPECT_EQ(v.hbufSize, 0u);
 }
