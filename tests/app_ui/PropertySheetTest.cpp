@@ -5,19 +5,30 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFormLayout>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "QtTestSupport.h"
 #include "app/ui/DevConfigPage.h"
 #include "app/ui/FontPage.h"
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SerialConfigPage.h"
+#include "serial/ui/SettingsPortNames.h"
 
 namespace {
 
+// The program's settings go to a directory of the test's own.
+struct TemporarySettings {
+    TemporarySettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
+    QTemporaryDir dir;
+};
+
 struct Sheet : FrameFixture {
     Sheet() : FrameFixture(AppFixture::FourBoards()) { Start(); }
+    TemporarySettings settings;
     // Runs the sheet from the Properties command; `act` works on it while it is open.
     void Run(const std::function<void(CProperty&)>& act) {
         WithModal([&] { frame->CommandAction(CmdProperties)->trigger(); },
@@ -112,14 +123,52 @@ TEST(PropertySheet, SerialPageShowsAndAppliesTheSettings) {
     EXPECT_TRUE(f.app->Doc().IsModified());
 }
 
+// Types `text` into the device field as the user would, replacing what it shows.
+void TypeDevice(CSerialConfig& page, const QString& text) {
+    page.DeviceEdit()->selectAll();
+    page.DeviceEdit()->insert(text);
+}
+
+TEST(PropertySheet, SerialPageEditsTheDeviceOfEachComPort) {
+    Sheet f;
+    SettingsPortNames::SetDevicePath(2, "/tmp/board");
+    SettingsPortNames::SetDevicePath(3, "/dev/pts/5");
+    f.Run([&](CProperty& sheet) {
+        sheet.Tabs()->setCurrentIndex(1);
+        CSerialConfig& page = *sheet.SerialPage();
+        QComboBox* ports = page.Serial().Lists()[0];
+        auto* form = qobject_cast<QFormLayout*>(ports->parentWidget()->layout());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(page.DeviceEdit()))->text(), "&Device:");
+        EXPECT_EQ(page.DeviceEdit()->text(), "/dev/ttyS0");
+
+        ports->setCurrentIndex(1);
+        EXPECT_EQ(page.DeviceEdit()->text(), "/tmp/board");
+        TypeDevice(page, "/dev/ttyUSB0");
+        ports->setCurrentIndex(2);
+        EXPECT_EQ(page.DeviceEdit()->text(), "/dev/pts/5");
+        TypeDevice(page, "");
+        ports->setCurrentIndex(1);
+        EXPECT_EQ(page.DeviceEdit()->text(), "/dev/ttyUSB0") << "the typed device waits for OK";
+        EXPECT_EQ(SettingsPortNames().DevicePath(2), "/tmp/board");
+        sheet.accept();
+    });
+    EXPECT_EQ(SettingsPortNames().DevicePath(2), "/dev/ttyUSB0");
+    EXPECT_EQ(SettingsPortNames().DevicePath(3), "/dev/ttyS2");
+    EXPECT_FALSE(QSettings("Tarvik", "Tarvik").contains("SerialPorts/COM3")) << "an empty device clears the override";
+    EXPECT_EQ(f.Ctx().m_serial.port, 2u);
+}
+
 TEST(PropertySheet, CancelOnTheSerialPageKeepsTheSettings) {
     Sheet f;
     f.Run([&](CProperty& sheet) {
         sheet.Tabs()->setCurrentIndex(1);
         sheet.SerialPage()->Serial().Lists()[0]->setCurrentIndex(3);
+        TypeDevice(*sheet.SerialPage(), "/dev/ttyUSB0");
         sheet.reject();
     });
     EXPECT_EQ(f.Ctx().m_serial.port, 1u);
+    EXPECT_EQ(SettingsPortNames().DevicePath(4), "/dev/ttyS3");
 }
 
 TEST(PropertySheet, FontPageSampleBecomesTheActivePanesFont) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,6 +18,10 @@ CSerialConfig::CSerialConfig(DeviceContext& ctx) : m_ctx(ctx) {
     auto* settings = new QGroupBox("Serial Mode Settings");
     auto* form = new QFormLayout(settings);
     m_serial = std::make_unique<SerialCombos>(form, kLabels, kPageFlowEntries);
+    m_device = new QLineEdit;
+    form->insertRow(1, "&Device:", m_device);
+    setTabOrder(PortList(), m_device);
+    setTabOrder(m_device, m_serial->Lists()[1]);
 
     auto* options = new QGroupBox("General Options");
     auto* optionsLayout = new QVBoxLayout(options);
@@ -36,6 +41,11 @@ CSerialConfig::CSerialConfig(DeviceContext& ctx) : m_ctx(ctx) {
     for (QComboBox* list : m_serial->Lists()) connect(list, &QComboBox::currentIndexChanged, this, changed);
     connect(m_protocolMsgs, &QCheckBox::toggled, this, changed);
     connect(m_flashWarning, &QCheckBox::toggled, this, changed);
+    // The device lives in the program's settings, not in the properties
+    // file, so typing it leaves the document unmodified.
+    connect(PortList(), &QComboBox::currentIndexChanged, this, &CSerialConfig::ShowDevice);
+    connect(m_device, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_devices.Edit(PortList()->currentIndex(), text.toStdString()); });
 }
 
 CSerialConfig::~CSerialConfig() = default;
@@ -45,7 +55,12 @@ void CSerialConfig::SetUp() {
     m_serial->Show(ChoiceFromSettings(m_ctx.m_serial));
     m_protocolMsgs->setChecked(m_ctx.m_showProtocolMsgs);
     m_flashWarning->setChecked(m_ctx.m_flashWarning);
+    ShowDevice();
     m_setUp = true;
+}
+
+void CSerialConfig::ShowDevice() {
+    m_device->setText(QString::fromStdString(m_devices.Shown(PortList()->currentIndex())));
 }
 
 void CSerialConfig::Apply() {
@@ -53,4 +68,6 @@ void CSerialConfig::Apply() {
     m_ctx.m_serial = SettingsFromChoice(m_serial->Read(), m_ctx.m_serial, UnchosenRule::SettingsPage);
     m_ctx.m_showProtocolMsgs = m_protocolMsgs->isChecked();
     m_ctx.m_flashWarning = m_flashWarning->isChecked();
+    for (const PortDeviceChange& change : m_devices.Changes())
+        SettingsPortNames::SetDevicePath(change.comNumber, change.path);
 }
