@@ -1,7 +1,7 @@
 #pragma once
-// What the widget tests share: one QApplication on the offscreen platform,
-// a main window on a fake bus with a window for every view number, and a way
-// to act on a modal dialog while it runs.
+// What the main-window tests share: a main window on a fake bus with a
+// window for every view number, and a way to act on a modal dialog while it
+// runs. Their QApplication comes from support/QtTestApp.cpp.
 
 #include <QApplication>
 #include <QDialog>
