@@ -74,7 +74,10 @@ void PaneScroll::Horizontal(ScrollAction action, int position) {
 
 void PaneScroll::FollowCursor(int cursorRow) {
     const int visibleRows = m_clientHeight / m_lineHeight;
-    const int wanted = (cursorRow - (visibleRows - 2)) * m_lineHeight;
+    // A client area of fewer than two rows (a pane not laid out yet, a
+    // splitter dragged almost shut) puts the cursor row at the top instead
+    // of scrolling it out of view.
+    const int wanted = std::min(cursorRow - (visibleRows - 2), cursorRow) * m_lineHeight;
     if (wanted > m_y) {
         m_y = wanted;
         ClampVertical();

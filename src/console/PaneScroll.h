@@ -19,7 +19,7 @@ public:
     void Vertical(ScrollAction action, int position = 0);
     void Horizontal(ScrollAction action, int position = 0);
     // After a new line: scroll down so that the cursor row stays above the
-    // bottom line of the client area.
+    // bottom line of the client area, and never above its top line.
     void FollowCursor(int cursorRow);
 
     int X() const { return m_x; }

@@ -71,6 +71,22 @@ TEST(PaneScroll, FollowsTheCursorOneLineAtATime) {
     EXPECT_EQ(scroll.Y(), scroll.MaxY());
 }
 
+TEST(PaneScroll, FollowingTheCursorNeverScrollsItOutAtTheTop) {
+    // Client areas of fewer than two rows, as a pane has before its layout
+    // gives it its size: the cursor row goes no higher than the top row.
+    struct Case {
+        int clientHeight;
+        int cursorRow;
+        int topRow;
+    };
+    const Case cases[] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {0, 5, 5}, {20, 5, 5}, {32, 5, 5}, {48, 5, 4}};
+    for (const Case& c : cases) {
+        PaneScroll scroll = Pane(8, 16, 400, c.clientHeight);
+        scroll.FollowCursor(c.cursorRow);
+        EXPECT_EQ(scroll.Y(), c.topRow * 16) << c.clientHeight << " pixels, cursor on row " << c.cursorRow;
+    }
+}
+
 TEST(PaneScroll, CoveredRowsAndColumnsAreClippedToTheGrid) {
     PaneScroll scroll = Pane(8, 16, 400, 160);
     scroll.Vertical(ScrollAction::ToPosition, 32);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -20,9 +21,6 @@
 #include "support/ScriptedPrompter.h"
 
 namespace {
-
-// Lives until the process ends: destroying it among the exit-time
-// destructors of Qt's own statics crashes.
 
 void Press(QWidget& widget, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -62,6 +60,24 @@ protected:
 };
 
 }  // namespace
+
+// As in the main window: the font arrives while the pane still has the small
+// size of a fresh child widget, the real size only afterwards.
+TEST(ConsolePaneStart, ShowsRowZeroOnceItHasItsSize) {
+    ScriptedPrompter prompter;
+    CTarvikApp app(std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271})), prompter);
+    app.Startup("/nonexistent/Tarvik.qiv");
+    QWidget window;
+    auto* pane = new ConsolePane(app.Context(), &window);
+    QFont font = pane->font();
+    font.setPixelSize(14);
+    pane->setFont(font);
+    window.resize(640, 480);
+    pane->resize(640, 480);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0) << "the prompt on row 0 stays in view";
+}
 
 TEST_F(ConsolePaneTest, TypedCommandsAnswerInTheGrid) {
     Type(*pane, "ver\r");
