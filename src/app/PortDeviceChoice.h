@@ -1,5 +1,5 @@
 #pragma once
-// The "&Device:" field beside the COM port list of the settings page: the
+// The "De&vice:" field beside the COM port list of the settings page: the
 // tty device of the chosen COM port, as the settings name it or as the user
 // typed it. Each COM number keeps its typed text while the user moves
 // through the list, until the page is applied.

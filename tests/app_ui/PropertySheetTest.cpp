@@ -139,7 +139,7 @@ TEST(PropertySheet, SerialPageEditsTheDeviceOfEachComPort) {
         QComboBox* ports = page.Serial().Lists()[0];
         auto* form = qobject_cast<QFormLayout*>(ports->parentWidget()->layout());
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(page.DeviceEdit()))->text(), "&Device:");
+        EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(page.DeviceEdit()))->text(), "De&vice:");
         EXPECT_EQ(page.DeviceEdit()->text(), "/dev/ttyS0");
 
         ports->setCurrentIndex(1);

@@ -19,7 +19,7 @@ CSerialConfig::CSerialConfig(DeviceContext& ctx) : m_ctx(ctx) {
     auto* form = new QFormLayout(settings);
     m_serial = std::make_unique<SerialCombos>(form, kLabels, kPageFlowEntries);
     m_device = new QLineEdit;
-    form->insertRow(1, "&Device:", m_device);
+    form->insertRow(1, "De&vice:", m_device);
     setTabOrder(PortList(), m_device);
     setTabOrder(m_device, m_serial->Lists()[1]);
 
