@@ -1,5 +1,7 @@
 #include "console/CommandEngine.h"
 
+#include <chrono>
+
 #include "console/CommandTable.h"
 #include "console/Prompt.h"
 
@@ -34,8 +36,19 @@ void CommandEngine::SubmitLine(const std::string& line) {
     m_line = line;
     m_lineReady = true;
     m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_lineTaken || m_stopping; });
+    const auto taken = [&] { return m_lineTaken || m_stopping; };
+    while (!m_changed.wait_for(lock, std::chrono::milliseconds(kHandOverPumpMs), taken)) {
+        if (!m_handOverPump) continue;
+        lock.unlock();
+        m_handOverPump();
+        lock.lock();
+    }
     m_lineTaken = false;
+}
+
+void CommandEngine::SetHandOverPump(std::function<void()> pump) {
+    std::lock_guard lock(m_lock);
+    m_handOverPump = std::move(pump);
 }
 
 bool CommandEngine::WaitUntilReadyForKey() {

@@ -20,6 +20,7 @@
 class CommandEngine {
 public:
     static constexpr unsigned kPacingMs = 600;
+    static constexpr unsigned kHandOverPumpMs = 10;
 
     // `requestClose` runs on the worker when "quit" is entered.
     CommandEngine(DeviceContext& device, ConsoleVariables& variables, ConsoleMemory& memory, EntryEditor& entry,
@@ -35,6 +36,11 @@ public:
     // Hands a completed line over; returns once the worker has taken it
     // (at once when the engine has stopped).
     void SubmitLine(const std::string& line);
+    // While SubmitLine waits for a busy worker it runs `pump` every few
+    // milliseconds. A window system whose message boxes must be shown on the
+    // waiting thread sets one, so a command that asks a question while a
+    // line waits cannot deadlock the two threads.
+    void SetHandOverPump(std::function<void()> pump);
 
     bool Busy() const { return m_busy; }
     bool DisplayRunning() const { return m_displayRunning; }
@@ -78,6 +84,7 @@ private:
     bool m_waitingForLine = false;
     bool m_pausedEndlessRepeat = false;
     bool m_closeRequested = false;
+    std::function<void()> m_handOverPump;
     bool m_stopping = false;
     std::thread m_worker;
 };

@@ -135,3 +135,52 @@ TEST_F(ConsoleFixture, ClearLeavesOnlyThePrompt) {
     EXPECT_EQ(console->Grid().RowTrimmed(1), "");
     EXPECT_EQ(console->Grid().Cursor().column, 1);
 }
+
+namespace {
+
+// A prompter that, like a window system's, can only show its box on the
+// thread that typed the lines: a question from the worker waits until that
+// thread pumps.
+class PumpedPrompter : public Prompter {
+public:
+    PromptAnswer Ask(const std::string& text, PromptButtons, PromptIcon) override {
+        std::unique_lock lock(m_lock);
+        m_pending = text;
+        m_changed.wait(lock, [&] { return m_pending.empty(); });
+        return PromptAnswer::Ok;
+    }
+    // What the typing thread's pump does: shows (and dismisses) a pending box.
+    void Pump() {
+        std::lock_guard lock(m_lock);
+        if (m_pending.empty()) return;
+        shown.push_back(m_pending);
+        m_pending.clear();
+        m_changed.notify_all();
+    }
+    std::vector<std::string> shown;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::string m_pending;
+};
+
+}  // namespace
+
+TEST(ConsoleHandOver, AQuestionFromTheWorkerIsServedWhileALineWaits) {
+    PumpedPrompter prompter;
+    auto sim = std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271}));
+    sim->Bus().Board(0).Faults().registerWriteFailsAt = SimBoardFaults::kAnyRegister;
+    CTarvikApp app(std::move(sim), prompter, std::make_unique<RecordingSleeper>());
+    app.Startup("/nonexistent/Tarvik.qiv");
+    TestPacing pacing;
+    ConsoleSession console(app.Context(), pacing, {});
+    console.Engine().SetHandOverPump([&] { prompter.Pump(); });
+
+    // The first line makes the worker ask; the second is typed before it is
+    // answered and must not wait forever for the worker.
+    for (char c : std::string("reg 78 1\rver\r")) console.KeyChar(c);
+    ASSERT_TRUE(console.Engine().WaitUntilReadyForKey());
+    EXPECT_EQ(prompter.shown, (std::vector<std::string>{"ERROR: Unable to write to Register"}));
+    console.Close();
+}

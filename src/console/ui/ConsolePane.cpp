@@ -1,5 +1,6 @@
 #include "console/ui/ConsolePane.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,6 +20,9 @@ ConsolePane::ConsolePane(DeviceContext& ctx, QWidget* parent) : GridPaneWidget(p
         QMetaObject::invokeMethod(this, [this] { window()->close(); }, Qt::QueuedConnection);
     });
     AttachGrid(m_session->Grid());
+    // A message box the worker raises is shown by this thread; keep serving
+    // it while Enter waits for a busy worker to take the next line.
+    m_session->Engine().SetHandOverPump([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 }
 
 ConsolePane::~ConsolePane() {
