@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "RecordingSink.h"
 #include "app/TarvikApp.h"
 #include "console/ConsoleSession.h"
 #include "serial/SerialLink.h"
@@ -122,6 +123,23 @@ TEST_F(SerialModeTest, TheTerminalPaneHooksReachThePort) {
     };
     for (int i = 0; i < 200 && !answered(); ++i) std::this_thread::sleep_for(5ms);
     EXPECT_TRUE(answered());
+    TerminalReaderAttachment(Ctx())(nullptr);
+}
+
+TEST_F(SerialModeTest, TheBoardGreetsEveryNewConnectionInTheTerminal) {
+    auto board = MakeBoard();
+    Serial().SetDeviceOverride(board->DevicePath());
+    ASSERT_EQ(app.SerialConnect(), 1);
+    app.SerialDisconnect();
+
+    // Whatever the board printed before this connection is flushed when the
+    // port opens; what reaches the terminal is the greeting after the handshake.
+    RecordingSink terminal;
+    TerminalReaderAttachment(Ctx())(&terminal);
+    ASSERT_EQ(app.SerialConnect(), 1);
+    auto greeted = [&terminal] { return terminal.Text().find("IOP resident monitor") != std::string::npos; };
+    for (int i = 0; i < 400 && !greeted(); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(greeted());
     TerminalReaderAttachment(Ctx())(nullptr);
 }
 

@@ -4,18 +4,23 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace {
 
 // How long output may wait for a host that does not read before it is dropped.
 constexpr int kWriteStallMs = 1000;
+constexpr std::chrono::milliseconds kGreetingQuietTime{300};
 
 void CloseIfOpen(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -61,6 +66,10 @@ bool PtyBoard::OpenTerminalPair() {
     // Raw from the start: a cooked pty would echo the banner back as input.
     cfmakeraw(&t);
     if (tcsetattr(m_slave, TCSANOW, &t) != 0) return false;
+    // Packet mode tells the board when a host flushes the line, as every
+    // host does when it opens the port: that is when the board greets it.
+    int packetMode = 1;
+    if (::ioctl(m_master, TIOCPKT, &packetMode) != 0) return false;
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     return m_wakeFd >= 0 && fcntl(m_master, F_SETFL, O_NONBLOCK) == 0;
 }
@@ -103,18 +112,41 @@ bool PtyBoard::Send(const std::vector<MonitorOutput>& output) {
 }
 
 void PtyBoard::Serve() {
+    using Clock = std::chrono::steady_clock;
     if (!Send(m_monitor.Start())) return;
     std::array<char, 512> buffer;
     std::array<pollfd, 2> fds{{{m_master, POLLIN, 0}, {m_wakeFd, POLLIN, 0}}};
+    // A host that has just opened the line is greeted with the banner once
+    // it has been quiet for a moment, so the greeting reaches its terminal
+    // rather than the replies of its connection handshake.
+    std::optional<Clock::time_point> greetAt;
     while (m_running) {
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        int timeoutMs = -1;
+        if (greetAt) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*greetAt - Clock::now()).count();
+            timeoutMs = static_cast<int>(std::max<long long>(left, 0));
+        }
+        const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             return;
+        }
+        if (ready == 0) {
+            greetAt.reset();
+            if (!Send(m_monitor.Start())) return;
+            continue;
         }
         if (fds[1].revents != 0) return;
         const ssize_t n = ::read(m_master, buffer.data(), buffer.size());
         if (n < 0 && errno != EAGAIN && errno != EINTR) return;
         if (n <= 0) continue;
-        if (!Send(m_monitor.Receive(std::string_view(buffer.data(), static_cast<size_t>(n))))) return;
+        // In packet mode every read starts with a status byte.
+        const auto status = static_cast<unsigned char>(buffer[0]);
+        if (status != TIOCPKT_DATA) {
+            if (status & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE)) greetAt = Clock::now() + kGreetingQuietTime;
+            continue;
+        }
+        if (greetAt) greetAt = Clock::now() + kGreetingQuietTime;
+        if (!Send(m_monitor.Receive(std::string_view(buffer.data() + 1, static_cast<size_t>(n - 1))))) return;
     }
 }
