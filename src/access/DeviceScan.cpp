@@ -1,5 +1,7 @@
 #include "access/DeviceScan.h"
 
+#include <string>
+
 #include "access/ChipRecognition.h"
 #include "access/ReferenceBoards.h"
 
@@ -79,7 +81,9 @@ int OpenDevice(DeviceContext& ctx, size_t index) {
         ctx.Frame().UpdateModeDisplay();
         return 1;
     }
-    ctx.Ask().Message("ERROR: Unable to open device: " + record.description);
+    // The backend's reason (a file it may not open, and what to do) follows on its own line.
+    const std::string reason = api.LastError();
+    ctx.Ask().Message("ERROR: Unable to open device: " + record.description + (reason.empty() ? "" : "\n" + reason));
     ctx.Frame().DisableAll();
     return 0;
 }

@@ -6,6 +6,7 @@
 // memory window and FLASH code reach the board's spaces by host address.
 
 #include <cstdint>
+#include <string>
 
 #include "access/DeviceRecord.h"
 #include "access/HostWindowMap.h"
@@ -76,6 +77,10 @@ public:
     // QivPciCommonBufferGet resolve through this map.
     // A decorating layer forwards this to the layer it wraps.
     virtual HostWindowMap& HostWindows() { return m_hostWindows; }
+
+    // Why the last failing operation failed, in words a user can act on;
+    // empty when the backend has nothing to add to the caller's message.
+    virtual std::string LastError() const { return {}; }
 
 private:
     HostWindowMap m_hostWindows;

@@ -17,7 +17,7 @@ std::shared_ptr<MappedBar> MappedBar::Map(const std::filesystem::path& file, uin
     const PosixFile fd(file, O_RDWR | O_SYNC);
     struct stat info {};
     if (!fd.IsOpen() || fstat(fd.Get(), &info) != 0) {
-        error = "Unable to open " + file.string() + ": " + ErrnoText();
+        error = OpenFailureText(file);
         return nullptr;
     }
     // A regular file shorter than the window would fault beyond its end.

@@ -3,7 +3,23 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// The udev rule and the group the package installs for reaching the boards.
+constexpr const char* kAccessRemedy =
+    "To reach the board without root, install the udev rule 60-tarvik.rules (the Tarvik package does), "
+    "add your user to the tarvik group (sudo usermod -aG tarvik $USER) and log in again.";
+
+}  // namespace
+
 std::string ErrnoText() { return std::strerror(errno); }
+
+bool PermissionRefused() { return errno == EACCES || errno == EPERM; }
+
+std::string OpenFailureText(const std::filesystem::path& file) {
+    if (PermissionRefused()) return "Permission denied opening " + file.string() + ". " + kAccessRemedy;
+    return "Unable to open " + file.string() + ": " + ErrnoText();
+}
 
 std::optional<size_t> ReadFileAt(const std::filesystem::path& file, uint64_t offset, std::span<uint8_t> bytes) {
     const PosixFile fd(file, O_RDONLY);

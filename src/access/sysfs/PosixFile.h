@@ -31,6 +31,13 @@ private:
 // The text of the current errno.
 std::string ErrnoText();
 
+// Why `file` could not be opened, from the current errno. When permission
+// was refused, the text names the file and how an ordinary user gets access.
+std::string OpenFailureText(const std::filesystem::path& file);
+
+// True when the current errno says the file's permissions refused the access.
+bool PermissionRefused();
+
 // Reads up to bytes.size() bytes at `offset`; the count read (short at the
 // end of the file), or nullopt when the file cannot be opened or read.
 std::optional<size_t> ReadFileAt(const std::filesystem::path& file, uint64_t offset, std::span<uint8_t> bytes);

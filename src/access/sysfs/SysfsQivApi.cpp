@@ -1,10 +1,12 @@
 #include "access/sysfs/SysfsQivApi.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "access/ChipWindowLayout.h"
 #include "access/sysfs/ConfigSpaceFile.h"
+#include "access/sysfs/PosixFile.h"
 #include "access/sysfs/SysfsDevice.h"
 
 namespace {
@@ -182,8 +184,12 @@ int SysfsQivApi::QivPciConfigRegisterWrite(uint32_t bus, uint32_t slot, uint32_t
     int result = kQivSuccess;
     const auto config = ConfigFile(bus, slot, result);
     if (!config) return result;
-    if (!value || !WriteConfigDword(*config, offset, *value))
+    if (!value) return Fail(kSysfsFileError, "No value to write to configuration offset " + Hex(offset));
+    errno = 0;  // so that only this write's own failure can read as a refused permission
+    if (!WriteConfigDword(*config, offset, *value)) {
+        if (PermissionRefused()) return Fail(kSysfsFileError, OpenFailureText(*config));
         return Fail(kSysfsFileError, "Unable to write configuration offset " + Hex(offset) + " of " + config->string());
+    }
     return kQivSuccess;
 }
 

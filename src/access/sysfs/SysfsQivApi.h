@@ -75,8 +75,7 @@ public:
 
     int QivSdkVersion(uint8_t& major, uint8_t& minor, uint8_t& revision) override;
 
-    // Why the last failing operation failed.
-    std::string LastError() const;
+    std::string LastError() const override;
 
 private:
     int Fail(int status, std::string reason);
