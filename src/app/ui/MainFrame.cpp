@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/LastFolder.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/PaneFont.h"
@@ -22,6 +25,8 @@
 namespace {
 
 constexpr std::array<int, 3> kStatusWidths{250, 120, 160};  // pane 3 takes the rest
+// Settings key of the folder the properties file dialogs start in.
+constexpr const char* kLastFolderKey = "Files/LastFolder";
 
 QString MenuTextWithoutMnemonic(std::string_view text) { return Qs(text).remove('&'); }
 
@@ -334,7 +339,14 @@ std::optional<std::string> CMainFrame::RunFileDialog(FileChoice choice) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters({"QIV Files (*.qiv)", "All Files (*)"});
     dialog.setDefaultSuffix("qiv");
+    QSettings settings;
+    const QVariant remembered = settings.value(kLastFolderKey);
+    dialog.setDirectory(QString::fromStdString(DialogStartFolder(
+        remembered.isValid() ? std::optional(remembered.toString().toStdString()) : std::nullopt,
+        QDir::currentPath().toStdString())));
     dialog.selectFile(kDefaultPropertiesFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    const std::string chosen = dialog.selectedFiles().first().toStdString();
+    settings.setValue(kLastFolderKey, QString::fromStdString(FolderToRemember(chosen)));
+    return chosen;
 }
