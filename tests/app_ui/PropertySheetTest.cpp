@@ -20,12 +20,6 @@
 
 namespace {
 
-// The program's settings go to a directory of the test's own.
-struct TemporarySettings {
-    TemporarySettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
-    QTemporaryDir dir;
-};
-
 struct Sheet : FrameFixture {
     Sheet() : FrameFixture(AppFixture::FourBoards()) { Start(); }
     TemporarySettings settings;
@@ -109,7 +103,7 @@ TEST(PropertySheet, SerialPageShowsAndAppliesTheSettings) {
     f.Run([&](CProperty& sheet) {
         sheet.Tabs()->setCurrentIndex(1);
         const SerialCombos& lists = sheet.SerialPage()->Serial();
-        EXPECT_EQ(lists.Lists()[0]->currentText(), "COM 2");
+        EXPECT_EQ(lists.Lists()[0]->currentText(), "COM 2 (/dev/ttyS1)");
         EXPECT_EQ(lists.Lists()[4]->currentText(), "1.5");
         EXPECT_EQ(lists.Lists()[5]->itemText(0), "Xon / Xoff");
         lists.Lists()[1]->setCurrentIndex(4);
@@ -139,7 +133,7 @@ TEST(PropertySheet, SerialPageEditsTheDeviceOfEachComPort) {
         QComboBox* ports = page.Serial().Lists()[0];
         auto* form = qobject_cast<QFormLayout*>(ports->parentWidget()->layout());
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(page.DeviceEdit()))->text(), "De&vice:");
+        EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(page.DeviceList()))->text(), "De&vice:");
         EXPECT_EQ(page.DeviceEdit()->text(), "/dev/ttyS0");
 
         ports->setCurrentIndex(1);

@@ -22,6 +22,7 @@ int RunGui(int argc, char** argv, const CommandLine& options) {
     CTarvikApp app(MakeBackend(options), prompter);
     UseSettingsPortNames(app.Context());
     CMainFrame frame(app, ProgramToolWindows());
+    prompter.SetMainWindow(&frame);
     app.Context().SetFrame(&frame);
     frame.show();
     frame.Startup();

@@ -10,13 +10,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/HotLinkEditing.h"
 #include "app/ui/DialogButtons.h"
+#include "app/ui/QtPrompter.h"
 #include "app/ui/UiText.h"
 
 namespace {
+
+// Frame, margins and cursor of a line edit around its text.
+constexpr int kEditChrome = 16;
+// What the dialog needs beside the command lines: check boxes, names, margins.
+constexpr int kRoomBesideCommandLines = 260;
 
 std::optional<std::string> RunProgramDialog(QWidget* parent, const std::string& directory) {
     QFileDialog dialog(parent, "Browse", Qs(directory));
@@ -37,7 +46,7 @@ std::optional<std::string> RunProgramDialog(QWidget* parent, const std::string& 
 }  // namespace
 
 CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
-    : QDialog(parent), m_doc(doc), m_prompter(prompter) {
+    : QDialog(parent), m_doc(doc), m_prompter(prompter), m_promptOwner(prompter, PromptOwnerOf(this)) {
     setWindowTitle("Application Hot Links");
     m_chooseProgram = [this](const std::string& directory) { return RunProgramDialog(this, directory); };
 
@@ -78,7 +87,16 @@ CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(items);
     layout->addLayout(bottom);
-    resize(720, sizeHint().height());
+    FitCommandLines();
+    resize(sizeHint());
+}
+
+void CHotLinksDlg::FitCommandLines() {
+    int longest = 0;
+    for (const Row& row : m_rows)
+        longest = std::max(longest, row.file->fontMetrics().horizontalAdvance(row.file->text()));
+    const int limit = screen()->availableGeometry().width() - kRoomBesideCommandLines;
+    for (const Row& row : m_rows) row.file->setMinimumWidth(std::min(longest + kEditChrome, limit));
 }
 
 bool CHotLinksDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -44,9 +44,13 @@ private:
     };
 
     void OnBrowse();
+    // The command-line edits are as wide as the longest command line, as
+    // far as the screen allows.
+    void FitCommandLines();
 
     CTarvikDoc& m_doc;
     Prompter& m_prompter;
+    PromptOwnerScope m_promptOwner;  // its messages stand over it
     ChooseProgram m_chooseProgram;
     std::array<Row, kHotLinkCount> m_rows;
     QLineEdit* m_browseTarget = nullptr;

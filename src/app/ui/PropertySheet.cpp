@@ -9,6 +9,7 @@
 #include "app/ui/DevConfigPage.h"
 #include "app/ui/DialogButtons.h"
 #include "app/ui/FontPage.h"
+#include "app/ui/QtPrompter.h"
 #include "app/ui/SerialConfigPage.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int kDevConfigPage = 0;
 }  // namespace
 
 CProperty::CProperty(QWidget* parent, CTarvikApp& app, const ConsoleFont& paneFont)
-    : QDialog(parent), m_ctx(app.Context()) {
+    : QDialog(parent), m_ctx(app.Context()), m_promptOwner(m_ctx.Ask(), PromptOwnerOf(this)) {
     m_devConfig = new CDevConfig(app.Context(), app.Doc());
     m_serial = new CSerialConfig(app.Context());
     m_font = new CCfgFont(app.Context(), paneFont);

@@ -38,6 +38,7 @@ private:
     void SetUpPage(int index);
 
     DeviceContext& m_ctx;
+    PromptOwnerScope m_promptOwner;  // the pages' messages stand over the sheet
     QTabWidget* m_tabs = nullptr;
     CDevConfig* m_devConfig = nullptr;
     CSerialConfig* m_serial = nullptr;
