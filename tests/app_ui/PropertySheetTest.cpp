@@ -71,11 +71,23 @@ TEST(PropertySheet, LeavingTheDevicePageStoresItAndMarksTheSettingsModified) {
 TEST(PropertySheet, ABadFlashBaseKeepsTheDevicePage) {
     Sheet f;
     f.Run([&](CProperty& sheet) {
-        sheet.DevConfigPage()->FlashBaseEdit()->setText("F00X");
+        QLineEdit* flashBase = sheet.DevConfigPage()->FlashBaseEdit();
+        flashBase->setText("F00X");
+        int pageUnderTheBox = -1;
+        f.prompter.onAsk = [&](const std::string&) { pageUnderTheBox = sheet.Tabs()->currentIndex(); };
         sheet.Tabs()->setCurrentIndex(1);
+        f.prompter.onAsk = nullptr;
+        EXPECT_EQ(pageUnderTheBox, 0) << "checked before the other page comes to the front";
         EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
         EXPECT_EQ(f.prompter.Shown().back(), "ERROR: Flash base address is not valid Hex value.");
-        EXPECT_EQ(sheet.DevConfigPage()->FlashBaseEdit()->text(), "F00X");
+        EXPECT_EQ(f.prompter.Owners().back(), &sheet) << "the box stands over the sheet";
+        EXPECT_EQ(flashBase->text(), "F00X");
+        EXPECT_EQ(sheet.focusWidget(), flashBase) << "the bad field has the focus";
+        EXPECT_EQ(flashBase->selectedText(), "F00X");
+
+        flashBase->setText("FFF00000");
+        sheet.Tabs()->setCurrentIndex(2);
+        EXPECT_EQ(sheet.Tabs()->currentIndex(), 2);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/PropertyPages.h"
 #include "app/TarvikApp.h"
 
 class CCfgFont;
@@ -43,5 +44,5 @@ private:
     CDevConfig* m_devConfig = nullptr;
     CSerialConfig* m_serial = nullptr;
     CCfgFont* m_font = nullptr;
-    int m_page = 0;
+    PropertyPageSwitch m_pages;
 };
