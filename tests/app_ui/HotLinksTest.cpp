@@ -54,13 +54,15 @@ bool ShowsAllOf(QLineEdit& edit) {
     return cursorX() - start >= edit.fontMetrics().horizontalAdvance(edit.text());
 }
 
-TEST(HotLinksUi, DialogShowsTheDefaultCommandLinesWhole) {
+TEST(HotLinksUi, DialogShowsTheDefaultNamesAndCommandLinesWhole) {
     AppFixture f;
     CHotLinksDlg dialog(nullptr, f.app->Doc(), f.prompter);
     dialog.show();
     Settle();
-    for (size_t row = 0; row < kHotLinkCount; ++row)
+    for (size_t row = 0; row < kHotLinkCount; ++row) {
+        EXPECT_TRUE(ShowsAllOf(*dialog.TitleEdit(row))) << dialog.TitleEdit(row)->text().toStdString();
         EXPECT_TRUE(ShowsAllOf(*dialog.FileEdit(row))) << dialog.FileEdit(row)->text().toStdString();
+    }
     EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
 }
 

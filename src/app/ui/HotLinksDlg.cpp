@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/HotLinkEditing.h"
 #include "app/ui/DialogButtons.h"
@@ -24,8 +25,14 @@ namespace {
 
 // Frame, margins and cursor of a line edit around its text.
 constexpr int kEditChrome = 16;
-// What the dialog needs beside the command lines: check boxes, names, margins.
-constexpr int kRoomBesideCommandLines = 260;
+// What the dialog needs beside its two text columns: check boxes, margins.
+constexpr int kRoomBesideTexts = 140;
+
+int LongestText(const std::vector<QLineEdit*>& edits) {
+    int longest = 0;
+    for (const QLineEdit* edit : edits) longest = std::max(longest, edit->fontMetrics().horizontalAdvance(edit->text()));
+    return longest + kEditChrome;
+}
 
 std::optional<std::string> RunProgramDialog(QWidget* parent, const std::string& directory) {
     QFileDialog dialog(parent, "Browse", Qs(directory));
@@ -87,16 +94,24 @@ CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(items);
     layout->addLayout(bottom);
-    FitCommandLines();
+    FitTexts();
     resize(sizeHint());
 }
 
-void CHotLinksDlg::FitCommandLines() {
-    int longest = 0;
-    for (const Row& row : m_rows)
-        longest = std::max(longest, row.file->fontMetrics().horizontalAdvance(row.file->text()));
-    const int limit = screen()->availableGeometry().width() - kRoomBesideCommandLines;
-    for (const Row& row : m_rows) row.file->setMinimumWidth(std::min(longest + kEditChrome, limit));
+void CHotLinksDlg::FitTexts() {
+    std::vector<QLineEdit*> titles, files;
+    for (const Row& row : m_rows) {
+        titles.push_back(row.title);
+        files.push_back(row.file);
+    }
+    const int titleWidth = LongestText(titles);
+    const int fileLimit = screen()->availableGeometry().width() - titleWidth - kRoomBesideTexts;
+    const int fileWidth = std::min(LongestText(files), fileLimit);
+    for (const Row& row : m_rows) {
+        row.title->setMinimumWidth(titleWidth);
+        row.title->setCursorPosition(0);
+        row.file->setMinimumWidth(fileWidth);
+    }
 }
 
 bool CHotLinksDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -44,9 +44,9 @@ private:
     };
 
     void OnBrowse();
-    // The command-line edits are as wide as the longest command line, as
-    // far as the screen allows.
-    void FitCommandLines();
+    // The edits of each column are as wide as its longest text, the
+    // command lines as far as the screen allows.
+    void FitTexts();
 
     CTarvikDoc& m_doc;
     Prompter& m_prompter;
