@@ -1,5 +1,7 @@
 #include "app/PortDeviceChoice.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsEntry(int portEntry) { return portEntry >= 0 && static_cast<size_t>(portEntry) < kPortEntries.size(); }
@@ -19,6 +21,22 @@ std::string PortDeviceChoice::Shown(int portEntry) const {
     if (!IsEntry(portEntry)) return {};
     const auto entry = static_cast<size_t>(portEntry);
     return m_typed[entry] ? *m_typed[entry] : m_names.DevicePath(ComNumberOf(entry));
+}
+
+std::string PortDeviceChoice::EntryText(int portEntry) const {
+    if (!IsEntry(portEntry)) return {};
+    return PortText(ComNumberOf(static_cast<size_t>(portEntry)), Trimmed(Shown(portEntry)));
+}
+
+std::vector<std::string> PortDeviceChoice::Offers(const std::vector<std::string>& found) const {
+    std::vector<std::string> offers;
+    const auto offer = [&offers](std::string path) {
+        if (!path.empty() && std::find(offers.begin(), offers.end(), path) == offers.end())
+            offers.push_back(std::move(path));
+    };
+    for (size_t entry = 0; entry < kPortEntries.size(); ++entry) offer(Trimmed(Shown(static_cast<int>(entry))));
+    for (const std::string& path : found) offer(path);
+    return offers;
 }
 
 void PortDeviceChoice::Edit(int portEntry, std::string text) {

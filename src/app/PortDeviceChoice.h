@@ -26,8 +26,15 @@ public:
     // The field's text while COM list entry `portEntry` is chosen; empty
     // when no entry is.
     std::string Shown(int portEntry) const;
+    // The port list's text of `portEntry`, naming the device the field
+    // shows for it: "COM 1 (/dev/ttyS0)".
+    std::string EntryText(int portEntry) const;
     // The user changed the field while `portEntry` was chosen.
     void Edit(int portEntry, std::string text);
+    // What the field offers to choose from: the device of each COM number
+    // as shown (pty links the user typed among them), then the ttys `found`
+    // on the machine; each path once.
+    std::vector<std::string> Offers(const std::vector<std::string>& found) const;
     // What applying the page stores, in COM order: one change per COM number
     // whose typed device differs from its device now. Blanks around the text
     // are dropped; a blank text or the default device clears the override.

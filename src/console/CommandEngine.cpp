@@ -65,6 +65,16 @@ bool CommandEngine::CloseRequested() const {
     return m_closeRequested;
 }
 
+void CommandEngine::CloseRefused() {
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_closeRequested || m_stopping) return;
+        m_closeRequested = false;
+    }
+    m_changed.notify_all();
+    Write(kPrompt);
+}
+
 void CommandEngine::OnQuit() {
     if (m_requestClose) m_requestClose();
     {

@@ -54,6 +54,9 @@ public:
     // entered or the engine stopped.
     bool WaitUntilReadyForKey();
     bool CloseRequested() const;
+    // The window stayed open after "quit" (its user cancelled the save
+    // question): the console takes lines again, after a new prompt.
+    void CloseRefused();
 
 private:
     void Worker();

@@ -61,7 +61,7 @@ private:
     std::optional<uint32_t> m_entryPoint;
     bool m_sawRecords = false;
     size_t m_lineNumber = 0;
-    std::array<uint8_t, kMaxSrecLineChars / 2> m_bytes{};
+    std::array<uint8_t, 1 + kMaxSrecCount> m_bytes{};  // the count and what it covers
 };
 
 std::optional<ImageError> SrecParser::Parse(std::span<const uint8_t> text) {

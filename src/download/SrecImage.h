@@ -9,8 +9,11 @@
 #include "download/CompressedImage.h"
 #include "download/ImageOutcome.h"
 
-// The longest line accepted, without its line end.
-constexpr size_t kMaxSrecLineChars = 256;
+// The count byte covers the address, data and checksum bytes of a record.
+constexpr size_t kMaxSrecCount = 0xFF;
+// The longest line accepted, without its line end: the type, the count and
+// the largest number of bytes a count can cover, two hex digits each.
+constexpr size_t kMaxSrecLineChars = 2 + 2 * (1 + kMaxSrecCount);
 
 // Records padded to 4 bytes, both header words in the order bigEndian selects.
 // Fails, naming the line, on a malformed, too long or wrong-checksum line, and

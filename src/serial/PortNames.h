@@ -16,6 +16,10 @@ public:
 // "/dev/ttyS<comNumber - 1>".
 std::string DefaultPortDevice(uint32_t comNumber);
 
+// How the program names a port to the user: "COM 1 (/dev/ttyS0)", or
+// "COM 1" without a device.
+std::string PortText(uint32_t comNumber, const std::string& device);
+
 class DefaultPortNames final : public PortNameSettings {
 public:
     std::string DevicePath(uint32_t comNumber) const override { return DefaultPortDevice(comNumber); }

@@ -82,6 +82,11 @@ std::string CSerialChipAccess::DevicePathFor(uint32_t comNumber) const {
     return m_deviceOverride.empty() ? m_names->DevicePath(comNumber) : m_deviceOverride;
 }
 
+std::string CSerialChipAccess::DeviceOverride() const {
+    std::lock_guard lock(m_namesLock);
+    return m_deviceOverride;
+}
+
 bool CSerialChipAccess::OpenPort(const SerialSettings& settings, std::string& error) {
     const LineSettings line = TranslateSettings(settings);
     const std::string device = DevicePathFor(line.comNumber);
@@ -99,11 +104,16 @@ IopLink& CSerialChipAccess::Exchange() {
 
 // --- connect handshake ---------------------------------------------------------
 
+std::string CSerialChipAccess::NamingThePort(const std::string& text) const {
+    const uint32_t com = TranslateSettings(m_ctx.m_serial).comNumber;
+    return text + (text.ends_with('\n') ? "\n" : "\n\n") + "Serial port: " + PortText(com, DevicePathFor(com));
+}
+
 int CSerialChipAccess::Connect() {
     const SerialSettings& settings = m_ctx.m_serial;
     Prompter& ask = m_ctx.Ask();
     if (settings.baudRate == 0) {
-        ask.Message("ERROR: Invalid baud rate.");
+        ask.Message(NamingThePort("ERROR: Invalid baud rate."));
         return 0;
     }
     if (settings.port == 0) {
@@ -117,7 +127,7 @@ int CSerialChipAccess::Connect() {
     }
     const auto reply = Exchange().Transact(iop::kIdentify, "");
     if (!reply) {
-        ask.Message(kNotResponding);
+        ask.Message(NamingThePort(kNotResponding));
         return 0;
     }
     m_identity.versionWord = ParseVersionWord(*reply);
@@ -144,12 +154,12 @@ bool CSerialChipAccess::AcceptVersion() {
 bool CSerialChipAccess::IdentifyBoard() {
     const SerialChipMap* map = Map();
     if (!map) {
-        m_ctx.Ask().Message("ERROR: Unable to determine QIV Chip type.");
+        m_ctx.Ask().Message(NamingThePort("ERROR: Unable to determine QIV Chip type."));
         return false;
     }
     uint32_t identification = 0;
     if (!ReadRegisters(map->identificationAddress, 1, &identification)) {
-        m_ctx.Ask().Message("ERROR: Unable to read the QIV Chip identification register.");
+        m_ctx.Ask().Message(NamingThePort("ERROR: Unable to read the QIV Chip identification register."));
         return false;
     }
     // The record is replaced only now, so a refused board leaves the

@@ -68,6 +68,8 @@ public:
     // for none.
     void SetDeviceOverride(std::string devicePath);
     std::string DevicePathFor(uint32_t comNumber) const;
+    // The device that stands in for every COM port; empty for none.
+    std::string DeviceOverride() const;
     // Serves connects from now on; replaces any device override.
     void UseLocalBoard(std::unique_ptr<LocalBoard> board);
 
@@ -84,6 +86,9 @@ private:
     IopLink& Exchange();  // the link, with the current echo setting
     bool ReadRegisters(uint32_t address, uint32_t count, uint32_t* buffer);
     bool WriteRegister(uint32_t address, uint32_t value);
+    // A connect failure with the port and its device added, so the user
+    // sees which tty was tried.
+    std::string NamingThePort(const std::string& text) const;
     bool AcceptVersion();
     bool IdentifyBoard();
 

@@ -54,6 +54,26 @@ TEST(PortDeviceChoice, StoresOnlyWhatChangesAndClearsOverridesForTheDefault) {
     }
 }
 
+TEST(PortDeviceChoice, PortEntriesNameTheirDevices) {
+    StoredNames names;
+    PortDeviceChoice choice(names);
+    EXPECT_EQ(choice.EntryText(0), "COM 1 (/dev/ttyS0)");
+    EXPECT_EQ(choice.EntryText(1), "COM 2 (/tmp/board)");
+    EXPECT_EQ(choice.EntryText(kNoEntry), "");
+    choice.Edit(2, " /dev/ttyUSB0 ");
+    EXPECT_EQ(choice.EntryText(2), "COM 3 (/dev/ttyUSB0)") << "what was typed, before it is applied";
+    choice.Edit(3, "  ");
+    EXPECT_EQ(choice.EntryText(3), "COM 4");
+}
+
+TEST(PortDeviceChoice, OffersEachPortsDeviceThenTheFoundTtysOnce) {
+    StoredNames names;
+    PortDeviceChoice choice(names);
+    choice.Edit(3, "/dev/pts/7");
+    const std::vector<std::string> expected{"/dev/ttyS0", "/tmp/board", "/dev/ttyS2", "/dev/pts/7", "/dev/ttyUSB0"};
+    EXPECT_EQ(choice.Offers({"/dev/ttyUSB0", "/dev/ttyS0", "/dev/pts/7"}), expected);
+}
+
 TEST(PortDeviceChoice, ChangesComeInComOrder) {
     StoredNames names;
     PortDeviceChoice choice(names);

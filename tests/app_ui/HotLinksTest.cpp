@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
 #include "QtTestSupport.h"
 #include "app/ui/HotLinksDlg.h"
@@ -41,6 +42,28 @@ TEST(HotLinksUi, AProgramThatCannotStartIsReported) {
     EXPECT_EQ(f.prompter.Shown()[0], "Can't run Scope (/no/such/program --fast)");
     f.frame->RunHotLink(1);
     EXPECT_EQ(f.prompter.Shown().size(), 1u);
+}
+
+// Whether the edit shows its whole text: moving the cursor from its start to
+// its end does not scroll.
+bool ShowsAllOf(QLineEdit& edit) {
+    const auto cursorX = [&edit] { return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+    edit.setCursorPosition(0);
+    const int start = cursorX();
+    edit.end(false);
+    return cursorX() - start >= edit.fontMetrics().horizontalAdvance(edit.text());
+}
+
+TEST(HotLinksUi, DialogShowsTheDefaultNamesAndCommandLinesWhole) {
+    AppFixture f;
+    CHotLinksDlg dialog(nullptr, f.app->Doc(), f.prompter);
+    dialog.show();
+    Settle();
+    for (size_t row = 0; row < kHotLinkCount; ++row) {
+        EXPECT_TRUE(ShowsAllOf(*dialog.TitleEdit(row))) << dialog.TitleEdit(row)->text().toStdString();
+        EXPECT_TRUE(ShowsAllOf(*dialog.FileEdit(row))) << dialog.FileEdit(row)->text().toStdString();
+    }
+    EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
 }
 
 TEST(HotLinksUi, DialogCopiesRowsOnOkAndRefusesTextsTooLong) {

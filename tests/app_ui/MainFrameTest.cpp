@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
 
@@ -12,6 +15,9 @@
 
 #include "QtTestSupport.h"
 #include "access/DeviceScan.h"
+#include "app/ui/ElidedLabel.h"
+#include "app/ui/GuiMain.h"
+#include "console/ui/ConsolePane.h"
 
 namespace {
 
@@ -22,6 +28,21 @@ QStringList MenuTitles(CMainFrame& frame) {
     QStringList titles;
     for (QAction* action : frame.menuBar()->actions()) titles << action->text();
     return titles;
+}
+
+// Processes events until `done` holds or a few seconds have passed.
+bool ProcessUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void TypeInto(QWidget& widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c == '\r' ? Qt::Key_Return : 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+    }
 }
 
 bool Enabled(CMainFrame& frame, uint32_t commandId) { return frame.CommandAction(commandId)->isEnabled(); }
@@ -172,18 +193,36 @@ TEST(MainFrame, KeysOfTheCommands) {
     for (const auto& [id, key] : keys) EXPECT_EQ(f.frame->CommandAction(id)->shortcut(), QKeySequence(key)) << id;
 }
 
-TEST(MainFrame, F6SwitchesTheActivePane) {
+TEST(MainFrame, F6SwitchesTheActivePaneAndTheFocusTogether) {
     FrameFixture f(AppFixture::FourBoards());
     f.Start();
+    f.frame->show();
+    QApplication::setActiveWindow(f.frame.get());
     const auto pressF6 = [&] {
         for (QShortcut* shortcut : f.frame->findChildren<QShortcut*>())
             if (shortcut->key() == QKeySequence(Qt::Key_F6)) emit shortcut->activated();
+        Settle();
     };
+    QWidget* terminal = f.frame->PaneWidget(PaneRole::Terminal);
+    QWidget* console = f.frame->PaneWidget(PaneRole::Console);
+    pressF6();
+    EXPECT_EQ(f.frame->ActivePane(), PaneRole::Console) << "the terminal is disabled without a serial link";
+    EXPECT_EQ(f.frame->StatusPane(1)->text(), "Active Pane: Lower");
+
+    InstallFakeSerial(f.Ctx(), true, nullptr);
+    ASSERT_TRUE(f.frame->RunConnectCommand());
     pressF6();
     EXPECT_EQ(f.frame->StatusPane(1)->text(), "Active Pane: Upper");
     EXPECT_EQ(f.frame->ActivePane(), PaneRole::Terminal);
+    EXPECT_TRUE(terminal->hasFocus());
     pressF6();
     EXPECT_EQ(f.frame->StatusPane(1)->text(), "Active Pane: Lower");
+    EXPECT_TRUE(console->hasFocus());
+
+    pressF6();
+    ASSERT_TRUE(f.frame->RunConnectCommand());  // disconnect
+    EXPECT_EQ(f.frame->ActivePane(), PaneRole::Console) << "the disabled terminal gives the keyboard back";
+    EXPECT_TRUE(console->hasFocus());
 }
 
 TEST(MainFrame, ClosingAsksToSaveModifiedSettings) {
@@ -196,6 +235,67 @@ TEST(MainFrame, ClosingAsksToSaveModifiedSettings) {
               "Tarvik settings have been modified.\n\nDo you want to save them before quitting?");
     f.prompter.Expect(PromptAnswer::No);
     EXPECT_TRUE(f.frame->close());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, QuitCancelledAtTheSaveQuestionPromptsAgain) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    f.frame->show();
+    ASSERT_TRUE(f.app->Doc().IsModified());
+    auto& console = static_cast<ConsolePane&>(*f.frame->PaneWidget(PaneRole::Console));
+    f.prompter.Expect(PromptAnswer::Cancel);
+    TypeInto(console, "quit\r");
+    ASSERT_TRUE(ProcessUntil([&] { return !f.prompter.Shown().empty(); })) << "the save question";
+    const TextGrid& grid = console.Session().Grid();
+    EXPECT_TRUE(ProcessUntil([&] { return grid.RowTrimmed(grid.Cursor().row) == "&"; })) << "a new prompt";
+    EXPECT_TRUE(f.frame->isVisible());
+    EXPECT_FALSE(console.Session().Engine().CloseRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, TitlesAreTheProgramsOwnTexts) {
+    const QString testName = QCoreApplication::applicationName();
+    IdentifyApplication();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "tarvik");
+    // A display name of its own would be added to every window title.
+    QCoreApplication::setApplicationName("renamed");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "renamed");
+    QCoreApplication::setApplicationName(testName);
+}
+
+TEST(MainFrame, FirstSizeFitsTheScreen) {
+    FrameFixture f(AppFixture::FourBoards());
+    const QRect available = f.frame->screen()->availableGeometry();
+    EXPECT_LE(f.frame->width(), available.width());
+    EXPECT_LE(f.frame->height(), available.height());
+}
+
+TEST(MainFrame, StatusPanesElideAtTheSmallestSizeAndNeverOverlap) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    f.frame->ShowPropertiesPath("/home/user/boards/bring-up/Tarvik.qiv");
+    f.frame->show();
+    f.frame->resize(1, 1);
+    Settle();
+    const FrameSize minimum = MinimumFrameSize();
+    EXPECT_EQ(f.frame->size(), QSize(minimum.width, minimum.height));
+    for (int i = 0; i < kStatusPaneCount; ++i) {
+        ElidedLabel* pane = f.frame->StatusPane(i);
+        EXPECT_GE(pane->width(), kStatusPaneMinimumWidth) << i;
+        if (i > 0) {
+            EXPECT_LT(f.frame->StatusPane(i - 1)->geometry().right(), pane->geometry().left()) << i;
+        }
+        EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->ShownText()), pane->contentsRect().width()) << i;
+    }
+    EXPECT_TRUE(f.frame->StatusPane(0)->ShownText().endsWith(QChar(0x2026)))
+        << f.frame->StatusPane(0)->ShownText().toStdString();
 }
 
 }  // namespace

@@ -20,12 +20,6 @@
 
 namespace {
 
-// The program's settings go to a directory of the test's own.
-struct TemporarySettings {
-    TemporarySettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
-    QTemporaryDir dir;
-};
-
 struct Sheet : FrameFixture {
     Sheet() : FrameFixture(AppFixture::FourBoards()) { Start(); }
     TemporarySettings settings;
@@ -77,11 +71,23 @@ TEST(PropertySheet, LeavingTheDevicePageStoresItAndMarksTheSettingsModified) {
 TEST(PropertySheet, ABadFlashBaseKeepsTheDevicePage) {
     Sheet f;
     f.Run([&](CProperty& sheet) {
-        sheet.DevConfigPage()->FlashBaseEdit()->setText("F00X");
+        QLineEdit* flashBase = sheet.DevConfigPage()->FlashBaseEdit();
+        flashBase->setText("F00X");
+        int pageUnderTheBox = -1;
+        f.prompter.onAsk = [&](const std::string&) { pageUnderTheBox = sheet.Tabs()->currentIndex(); };
         sheet.Tabs()->setCurrentIndex(1);
+        f.prompter.onAsk = nullptr;
+        EXPECT_EQ(pageUnderTheBox, 0) << "checked before the other page comes to the front";
         EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
         EXPECT_EQ(f.prompter.Shown().back(), "ERROR: Flash base address is not valid Hex value.");
-        EXPECT_EQ(sheet.DevConfigPage()->FlashBaseEdit()->text(), "F00X");
+        EXPECT_EQ(f.prompter.Owners().back(), &sheet) << "the box stands over the sheet";
+        EXPECT_EQ(flashBase->text(), "F00X");
+        EXPECT_EQ(sheet.focusWidget(), flashBase) << "the bad field has the focus";
+        EXPECT_EQ(flashBase->selectedText(), "F00X");
+
+        flashBase->setText("FFF00000");
+        sheet.Tabs()->setCurrentIndex(2);
+        EXPECT_EQ(sheet.Tabs()->currentIndex(), 2);
     });
 }
 
@@ -109,7 +115,7 @@ TEST(PropertySheet, SerialPageShowsAndAppliesTheSettings) {
     f.Run([&](CProperty& sheet) {
         sheet.Tabs()->setCurrentIndex(1);
         const SerialCombos& lists = sheet.SerialPage()->Serial();
-        EXPECT_EQ(lists.Lists()[0]->currentText(), "COM 2");
+        EXPECT_EQ(lists.Lists()[0]->currentText(), "COM 2 (/dev/ttyS1)");
         EXPECT_EQ(lists.Lists()[4]->currentText(), "1.5");
         EXPECT_EQ(lists.Lists()[5]->itemText(0), "Xon / Xoff");
         lists.Lists()[1]->setCurrentIndex(4);
@@ -139,7 +145,7 @@ TEST(PropertySheet, SerialPageEditsTheDeviceOfEachComPort) {
         QComboBox* ports = page.Serial().Lists()[0];
         auto* form = qobject_cast<QFormLayout*>(ports->parentWidget()->layout());
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(page.DeviceEdit()))->text(), "De&vice:");
+        EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(page.DeviceList()))->text(), "De&vice:");
         EXPECT_EQ(page.DeviceEdit()->text(), "/dev/ttyS0");
 
         ports->setCurrentIndex(1);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +20,12 @@ void Settle();
 
 // Runs `act` on the modal dialog that `open` brings up; fails when none comes.
 void WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& act);
+
+// The program's settings go to a directory of the test's own.
+struct TemporarySettings {
+    TemporarySettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
+    QTemporaryDir dir;
+};
 
 // Every view number opens a plain window captioned as its view.
 ToolWindowCatalog EveryViewCatalog();

@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "QtTestSupport.h"
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SelectOptionDlg.h"
+#include "serial/SerialLink.h"
+#include "serial/ui/SettingsPortNames.h"
 
 namespace {
 
@@ -61,6 +64,61 @@ TEST(Startup, AFailedConnectKeepsTheDialogForAnotherTry) {
     EXPECT_EQ(serial.connectCalls, 1);
     EXPECT_EQ(f.Ctx().m_serial.port, 3u) << "the choices were stored before connecting";
     EXPECT_EQ(f.Ctx().m_serial.stopBits, 1.5f);
+}
+
+TEST(Startup, TheDialogNamesAndChangesTheDeviceOfEachPort) {
+    TemporarySettings settings;
+    FrameFixture f;
+    f.Start();
+    SettingsPortNames::SetDevicePath(3, "/tmp/tarvik-board");
+    FakeSerialAccess& serial = InstallFakeSerial(f.Ctx(), false, nullptr);
+    WithModal([&] { f.frame->OnStartupMessage(1); },
+              [&](QDialog& dialog) {
+                  auto& options = static_cast<CSelectOptionDlg&>(dialog);
+                  QComboBox* ports = options.Serial().Lists()[0];
+                  EXPECT_EQ(ports->itemText(0), "COM 1 (/dev/ttyS0)");
+                  EXPECT_EQ(ports->itemText(2), "COM 3 (/tmp/tarvik-board)");
+                  EXPECT_EQ(options.DeviceList()->currentText(), "/dev/ttyS0");
+                  EXPECT_NE(options.DeviceList()->findText("/tmp/tarvik-board"), -1) << "typed links are offered";
+
+                  ports->setCurrentIndex(1);
+                  EXPECT_EQ(options.DeviceList()->currentText(), "/dev/ttyS1");
+                  options.DeviceList()->lineEdit()->selectAll();
+                  options.DeviceList()->lineEdit()->insert("/dev/ttyUSB0");
+                  EXPECT_EQ(ports->itemText(1), "COM 2 (/dev/ttyUSB0)") << "the entry follows the typing";
+                  options.ConnectButton()->click();
+                  options.ExitButton()->click();
+              });
+    EXPECT_EQ(serial.connectCalls, 1);
+    EXPECT_EQ(f.Ctx().m_serial.port, 2u);
+    EXPECT_EQ(SettingsPortNames().DevicePath(2), "/dev/ttyUSB0") << "stored before connecting";
+}
+
+TEST(Startup, TheDialogShowsTheCommandLinesDeviceUntilAnotherIsChosen) {
+    TemporarySettings settings;
+    FrameFixture f;
+    f.Start();
+    CSerialChipAccess* access = SerialAccessOf(f.Ctx());
+    ASSERT_NE(access, nullptr);
+    access->SetPortNames(std::make_unique<SettingsPortNames>());
+    access->SetDeviceOverride("/nonexistent/pts/9");
+    WithModal([&] { f.frame->OnStartupMessage(1); },
+              [&](QDialog& dialog) {
+                  auto& options = static_cast<CSelectOptionDlg&>(dialog);
+                  EXPECT_EQ(options.Serial().Lists()[0]->currentText(), "COM 1 (/nonexistent/pts/9)");
+                  options.ConnectButton()->click();
+                  EXPECT_EQ(access->DevicePathFor(1), "/nonexistent/pts/9") << "connecting as it was keeps --serial";
+                  ASSERT_FALSE(f.prompter.Owners().empty());
+                  EXPECT_EQ(f.prompter.Owners().back(), &dialog) << "the failure stands over the dialog";
+                  options.DeviceList()->setEditText("/nonexistent/ttyUSB4");
+                  options.ConnectButton()->click();
+                  options.ExitButton()->click();
+              });
+    EXPECT_EQ(access->DevicePathFor(1), "/nonexistent/ttyUSB4");
+    EXPECT_EQ(access->DevicePathFor(2), "/dev/ttyS1");
+    ASSERT_GE(f.prompter.Shown().size(), 2u);
+    EXPECT_NE(f.prompter.Shown().back().find("/nonexistent/ttyUSB4"), std::string::npos)
+        << "the failure names the device";
 }
 
 TEST(Startup, ConnectFromTheDialogEntersSerialMode) {

@@ -128,6 +128,19 @@ TEST_F(ConsoleFixture, QuitAsksToCloseAndEndsTheLine) {
     EXPECT_TRUE(pacing.Waits().empty());
 }
 
+TEST_F(ConsoleFixture, AQuitThatIsRefusedPromptsAgain) {
+    Run("quit");
+    ASSERT_TRUE(console->Engine().CloseRequested());
+    console->Engine().CloseRefused();
+    EXPECT_FALSE(console->Engine().CloseRequested());
+    EXPECT_EQ(Transcript().back(), "&");
+    EXPECT_GT(Run("ver").size(), 1u) << "the console takes lines again";
+    EXPECT_EQ(Transcript().back(), "&");
+    const size_t rows = Transcript().size();
+    console->Engine().CloseRefused();
+    EXPECT_EQ(Transcript().size(), rows) << "no prompt without a quit to refuse";
+}
+
 TEST_F(ConsoleFixture, ClearLeavesOnlyThePrompt) {
     Run("ver");
     console->Clear();

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Malformed{"empty", {}, {}, ": ", "the file is empty"},
         Malformed{"checksum", TextBytes(kGood + "\n" + kGood + "\nS107001000010203E6\n"), {}, ":3: ", "checksum"},
-        Malformed{"long line", TextBytes(kGood + "\n" + "S3" + std::string(300, '0')), {}, ":2: ", "256"},
+        Malformed{"long line", TextBytes(kGood + "\n" + "S3" + std::string(600, '0')), {}, ":2: ", "514"},
         Malformed{"outside 512k",
                   TextBytes(SrecLine('3', 0x80000, Counting(4))),
                   {"--fixed512k"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
+#include "download/FlatImage.h"
 #include "download/SrecImage.h"
 
 namespace {
@@ -119,8 +120,9 @@ std::string WrongChecksum(std::string line) {
 }
 
 // The longest S3 line that fits the line buffer carries 121 data bytes.
-const std::string kLongestLine = SrecLine('3', 0x1000, Counting(121));
-const std::string kTooLong = SrecLine('3', 0x1000, Counting(122));
+// Count FFh: four address bytes, 250 data bytes and the checksum.
+const std::string kLongestLine = SrecLine('3', 0x1000, Counting(250));
+const std::string kTooLong = kLongestLine + "00";
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, SrecRefusals,
@@ -128,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         SrecRefusal{"wrong checksum", Lines({kA, WrongChecksum(kB), kEnd}), 2, "checksum"},
         SrecRefusal{"wrong checksum on the last line without line end", kA + "\n" + WrongChecksum(kEnd), 2, "checksum"},
         SrecRefusal{"line longer than the buffer", Lines({kA, kLongestLine, kB, kTooLong}), 4,
-                    "258 characters long, more than the 256"},
-        SrecRefusal{"skipped type longer than the buffer", Lines({"S0" + std::string(300, '0'), kA}), 1,
-                    "more than the 256"},
+                    "516 characters long, more than the 514"},
+        SrecRefusal{"skipped type longer than the buffer", Lines({"S0" + std::string(600, '0'), kA}), 1,
+                    "more than the 514"},
         SrecRefusal{"non-hex data", Lines({kA, "S1070010000102G3E5"}), 2, "non-hex character at column 15"},
         SrecRefusal{"non-hex count", Lines({"S1X7"}), 1, "count is not two hex digits"},
         SrecRefusal{"count too small for the address", Lines({kA, "S302FF00"}), 2, "too small for an S3 record"},
@@ -146,7 +148,17 @@ TEST(SrecImage, LongestLineFitsTheBuffer) {
     ASSERT_EQ(kLongestLine.size(), kMaxSrecLineChars);
     auto image = Convert(kLongestLine);
     ASSERT_TRUE(image) << image.Error().Describe();
-    EXPECT_EQ(RecordsOf(image.Value())[0].data, Counting(121));
+    EXPECT_EQ(RecordsOf(image.Value())[0].data, Counting(250));
+}
+
+TEST(SrecImage, LongS3RecordFlattens) {
+    const Bytes data = Counting(200, 0x30);
+    auto image = Convert(Lines({SrecLine('3', 0x00012340, data), SrecLine('7', 0x00012340)}));
+    ASSERT_TRUE(image) << image.Error().Describe();
+    auto flat = FlattenImage(image.Value(), false);
+    ASSERT_TRUE(flat) << flat.Error().Describe();
+    EXPECT_EQ(flat.Value().base, 0x00012340u);
+    EXPECT_EQ(flat.Value().bytes, data);
 }
 
 TEST(PrepareSrecForFlash, KeepsTheLow19AddressBitsInBothOrders) {

@@ -19,6 +19,12 @@ constexpr const char* kNotResponding =
     "Serial port configuration is correct\n   - Serial cable is connected correctly\n   - Serial cable is the "
     "correct type (RS-232)\n   - Clock frequency field (in EEPROM) matches the board frequency (Q620 only)\n";
 
+// How a connect failure names the port it tried.
+std::string PortLine(EmulatedBoard& board) {
+    const uint32_t com = board.ctx.m_serial.port;
+    return "Serial port: COM " + std::to_string(com) + " (" + board.access.DevicePathFor(com) + ")";
+}
+
 // A board the test has connected to.
 struct Connected : EmulatedBoard {
     explicit Connected(ChipType chip, const MonitorOptions& options = {}, const ProtocolTiming& timing = {})
@@ -103,7 +109,8 @@ TEST(SerialConnect, AnUnknownChipIsRefusedAndTheDeviceKept) {
     EmulatedBoard board(Chip6273, options);
     board.ctx.m_device.chipType = Chip6271;
     EXPECT_EQ(board.access.Connect(), 0);
-    EXPECT_THAT(board.prompter.Shown(), ElementsAre("ERROR: Unable to determine QIV Chip type."));
+    EXPECT_THAT(board.prompter.Shown(),
+                ElementsAre("ERROR: Unable to determine QIV Chip type.\n\n" + PortLine(board)));
     EXPECT_FALSE(board.access.IsOpen());
     EXPECT_EQ(board.ctx.m_device.chipType, Chip6271);
 }
@@ -113,7 +120,7 @@ TEST(SerialConnect, ABoardThatNeverAnswersGetsTheNotRespondingMessage) {
     options.dropEvery = 1;
     EmulatedBoard board(Chip6273, options, {100ms, 200, 3});
     EXPECT_EQ(board.access.Connect(), 0);
-    EXPECT_THAT(board.prompter.Shown(), ElementsAre(kNotResponding));
+    EXPECT_THAT(board.prompter.Shown(), ElementsAre(kNotResponding + ("\n" + PortLine(board))));
     EXPECT_THAT(board.Monitor().Frames(), ElementsAre("@", "@", "@"));
     EXPECT_TRUE(board.access.IsOpen());  // the caller closes it
 }
@@ -122,6 +129,7 @@ TEST(SerialConnect, SettingsThatCannotWorkAreRefused) {
     EmulatedBoard board(Chip6273);
     board.ctx.m_serial.baudRate = 0;
     EXPECT_EQ(board.access.Connect(), 0);
+    const std::string invalidBaud = "ERROR: Invalid baud rate.\n\n" + PortLine(board);
     board.ctx.m_serial.baudRate = 9600;
     board.ctx.m_serial.port = 0;
     EXPECT_EQ(board.access.Connect(), 0);
@@ -129,7 +137,7 @@ TEST(SerialConnect, SettingsThatCannotWorkAreRefused) {
     board.access.SetDeviceOverride("/nonexistent/ttyQ");
     EXPECT_EQ(board.access.Connect(), 0);
     EXPECT_THAT(board.prompter.Shown(),
-                ElementsAre("ERROR: Invalid baud rate.", "ERROR: Invalid COM port (COM0).",
+                ElementsAre(invalidBaud, "ERROR: Invalid COM port (COM0).",
                             "ERROR: Unable to open communications port (COM3).\n\n/nonexistent/ttyQ: No such file or "
                             "directory"));
 }

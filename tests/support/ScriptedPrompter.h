@@ -3,6 +3,7 @@
 // a script, in order. An unexpected question fails the test.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,21 @@ class ScriptedPrompter : public Prompter {
 public:
     PromptAnswer Ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
 
+    PromptOwner SetOwner(PromptOwner owner) override;
+
     void Expect(PromptAnswer answer) { m_answers.push_back(answer); }
+    // The owner each text was shown with, in order.
+    const std::vector<PromptOwner>& Owners() const { return m_owners; }
+    // Runs as each text is shown, before it is answered.
+    std::function<void(const std::string& text)> onAsk;
     const std::vector<std::string>& Shown() const { return m_shown; }
     void Clear() { m_shown.clear(); }
 
 private:
     std::deque<PromptAnswer> m_answers;
     std::vector<std::string> m_shown;
+    std::vector<PromptOwner> m_owners;
+    PromptOwner m_owner = nullptr;
 };
 
 // A sleeper that records the waits instead of sleeping.

@@ -9,6 +9,7 @@
 
 #include "app/DeviceConfigModel.h"
 #include "app/ui/DialogButtons.h"
+#include "app/ui/QtPrompter.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QLineEdit* IdEdit(const QString& text) {
 
 }  // namespace
 
-CAddDeviceDlg::CAddDeviceDlg(QWidget* parent, Prompter& prompter) : QDialog(parent), m_prompter(prompter) {
+CAddDeviceDlg::CAddDeviceDlg(QWidget* parent, Prompter& prompter) : QDialog(parent), m_prompter(prompter), m_promptOwner(prompter, PromptOwnerOf(this)) {
     setWindowTitle("Add PCI Device");
     m_device = IdEdit({});
     m_vendor = IdEdit(QString("%1").arg(kQivVendorId, 4, 16, QChar('0')).toUpper());

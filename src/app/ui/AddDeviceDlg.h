@@ -3,7 +3,8 @@
 
 #include <QDialog>
 
-class Prompter;
+#include "access/Prompter.h"
+
 class QLineEdit;
 
 class CAddDeviceDlg : public QDialog {
@@ -19,6 +20,7 @@ public:
 
 private:
     Prompter& m_prompter;
+    PromptOwnerScope m_promptOwner;  // its complaints stand over it
     QLineEdit* m_device = nullptr;
     QLineEdit* m_vendor = nullptr;
 };

@@ -199,6 +199,11 @@ void CDevConfig::OnRemove() {
     if (m_model.Remove()) ShowEntries();
 }
 
+void CDevConfig::FocusFlashBase() {
+    m_flashBase->setFocus();
+    m_flashBase->selectAll();
+}
+
 bool CDevConfig::Leave() {
     DeviceConfigFields fields = ReadFields();
     const bool left = m_model.Leave(fields);

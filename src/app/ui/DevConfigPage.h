@@ -27,6 +27,9 @@ public:
 
     // Leaving the page (another page or OK); false keeps it.
     bool Leave();
+    // After a refused leave: the FLASH base is the field that refuses, so
+    // the user goes on typing there.
+    void FocusFlashBase();
 
     void SetAskNewIds(AskNewIds ask) { m_askNewIds = std::move(ask); }
 

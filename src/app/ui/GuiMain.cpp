@@ -10,11 +10,15 @@
 #include "app/ui/QtPrompter.h"
 #include "serial/ui/SettingsPortNames.h"
 
-int RunGui(int argc, char** argv, const CommandLine& options) {
-    QApplication qapp(argc, argv);
+void IdentifyApplication() {
     QApplication::setOrganizationName("Tarvik");
     QApplication::setApplicationName("Tarvik");
-    QApplication::setApplicationDisplayName("Tarvik");
+    QGuiApplication::setDesktopFileName("tarvik");
+}
+
+int RunGui(int argc, char** argv, const CommandLine& options) {
+    QApplication qapp(argc, argv);
+    IdentifyApplication();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setWindowIcon(AppIcon());
 
@@ -22,6 +26,7 @@ int RunGui(int argc, char** argv, const CommandLine& options) {
     CTarvikApp app(MakeBackend(options), prompter);
     UseSettingsPortNames(app.Context());
     CMainFrame frame(app, ProgramToolWindows());
+    prompter.SetMainWindow(&frame);
     app.Context().SetFrame(&frame);
     frame.show();
     frame.Startup();

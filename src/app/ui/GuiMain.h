@@ -4,3 +4,8 @@
 #include "app/CommandLine.h"
 
 int RunGui(int argc, char** argv, const CommandLine& options);
+
+// Names the program to Qt and the desktop. Window titles stay the program's
+// own texts: the desktop knows the program by its desktop file instead of a
+// display name appended to every title.
+void IdentifyApplication();

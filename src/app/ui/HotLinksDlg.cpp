@@ -10,13 +10,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/HotLinkEditing.h"
 #include "app/ui/DialogButtons.h"
+#include "app/ui/QtPrompter.h"
 #include "app/ui/UiText.h"
 
 namespace {
+
+// Frame, margins and cursor of a line edit around its text.
+constexpr int kEditChrome = 16;
+// What the dialog needs beside its two text columns: check boxes, margins.
+constexpr int kRoomBesideTexts = 140;
+
+int LongestText(const std::vector<QLineEdit*>& edits) {
+    int longest = 0;
+    for (const QLineEdit* edit : edits) longest = std::max(longest, edit->fontMetrics().horizontalAdvance(edit->text()));
+    return longest + kEditChrome;
+}
 
 std::optional<std::string> RunProgramDialog(QWidget* parent, const std::string& directory) {
     QFileDialog dialog(parent, "Browse", Qs(directory));
@@ -37,7 +53,7 @@ std::optional<std::string> RunProgramDialog(QWidget* parent, const std::string& 
 }  // namespace
 
 CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
-    : QDialog(parent), m_doc(doc), m_prompter(prompter) {
+    : QDialog(parent), m_doc(doc), m_prompter(prompter), m_promptOwner(prompter, PromptOwnerOf(this)) {
     setWindowTitle("Application Hot Links");
     m_chooseProgram = [this](const std::string& directory) { return RunProgramDialog(this, directory); };
 
@@ -78,7 +94,24 @@ CHotLinksDlg::CHotLinksDlg(QWidget* parent, CTarvikDoc& doc, Prompter& prompter)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(items);
     layout->addLayout(bottom);
-    resize(720, sizeHint().height());
+    FitTexts();
+    resize(sizeHint());
+}
+
+void CHotLinksDlg::FitTexts() {
+    std::vector<QLineEdit*> titles, files;
+    for (const Row& row : m_rows) {
+        titles.push_back(row.title);
+        files.push_back(row.file);
+    }
+    const int titleWidth = LongestText(titles);
+    const int fileLimit = screen()->availableGeometry().width() - titleWidth - kRoomBesideTexts;
+    const int fileWidth = std::min(LongestText(files), fileLimit);
+    for (const Row& row : m_rows) {
+        row.title->setMinimumWidth(titleWidth);
+        row.title->setCursorPosition(0);
+        row.file->setMinimumWidth(fileWidth);
+    }
 }
 
 bool CHotLinksDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -44,9 +44,13 @@ private:
     };
 
     void OnBrowse();
+    // The edits of each column are as wide as its longest text, the
+    // command lines as far as the screen allows.
+    void FitTexts();
 
     CTarvikDoc& m_doc;
     Prompter& m_prompter;
+    PromptOwnerScope m_promptOwner;  // its messages stand over it
     ChooseProgram m_chooseProgram;
     std::array<Row, kHotLinkCount> m_rows;
     QLineEdit* m_browseTarget = nullptr;

@@ -8,15 +8,18 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/FrameGeometry.h"
 #include "app/LastFolder.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/Artwork.h"
+#include "app/ui/ElidedLabel.h"
 #include "app/ui/PaneFont.h"
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SplashWnd.h"
@@ -24,7 +27,6 @@
 
 namespace {
 
-constexpr std::array<int, 3> kStatusWidths{250, 120, 160};  // pane 3 takes the rest
 // Settings key of the folder the properties file dialogs start in.
 constexpr const char* kLastFolderKey = "Files/LastFolder";
 
@@ -49,7 +51,11 @@ CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog)
     const ChipType chip = app.Context().CurrentChip();
     LoadRegisterCommands(chip == ChipNone ? Chip6271 : chip, chip != ChipNone);
     ApplyPaneFonts();
-    resize(960, 680);
+    const FrameSize minimum = MinimumFrameSize();
+    setMinimumSize(minimum.width, minimum.height);
+    const QRect available = screen()->availableGeometry();
+    const FrameSize first = FirstFrameSize({available.width(), available.height()});
+    resize(first.width, first.height);
 
     m_splash = new CSplashWnd(app.SdkVersionText());
     connect(m_splash, &CSplashWnd::Gone, this, [this](int noDevices, int matchState) {
@@ -178,9 +184,8 @@ void CMainFrame::BuildToolBars() {
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     for (size_t i = 0; i < m_status.size(); ++i) {
-        m_status[i] = new QLabel;
+        m_status[i] = new ElidedLabel(i < kStatusPaneWidths.size() ? kStatusPaneWidths[i] : 0, kStatusPaneMinimumWidth);
         m_status[i]->setContentsMargins(6, 0, 6, 0);
-        if (i < kStatusWidths.size()) m_status[i]->setMinimumWidth(kStatusWidths[i]);
         if (i > 0) {
             // Every pane but the activity text stands apart from its neighbour.
             auto* rule = new QFrame;
@@ -276,6 +281,8 @@ void CMainFrame::UpdateModeDisplay() {
     m_status[0]->setText(Qs(display.activity));
     m_status[2]->setText(Qs(display.modeText));
     CallHook(PaneOf(PaneRole::Terminal).serialLink, display.serialLink);
+    if (const PaneRole keeps = PaneAfterLinkChange(m_activePane, display.serialLink); keeps != m_activePane)
+        FocusPane(keeps);
     if (ctx.m_mode == ModeSerial) CallHook(PaneOf(PaneRole::Console).refreshVariables);
     RefreshCommandStates();
 }
@@ -316,10 +323,11 @@ void CMainFrame::SetActivePane(PaneRole role) {
     m_status[1]->setText(role == PaneRole::Terminal ? "Active Pane: Upper" : "Active Pane: Lower");
 }
 
-void CMainFrame::SwitchPane() {
-    const PaneRole other = m_activePane == PaneRole::Console ? PaneRole::Terminal : PaneRole::Console;
-    SetActivePane(other);
-    PaneOf(other).widget->setFocus();
+void CMainFrame::SwitchPane() { FocusPane(SwitchedPane(m_activePane, m_app.Context().m_mode == ModeSerial)); }
+
+void CMainFrame::FocusPane(PaneRole role) {
+    SetActivePane(role);
+    PaneOf(role).widget->setFocus();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "access/FrameEvents.h"
+#include "app/FrameGeometry.h"
 #include "app/MainFrameModel.h"
 #include "app/ui/Panes.h"
 #include "app/ui/SplashWnd.h"
@@ -22,6 +23,7 @@
 #include "app/ui/WidgetToolWindow.h"
 
 class CProperty;
+class ElidedLabel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -67,7 +69,7 @@ public:
     QMenu* HotLinksMenu() const { return m_hotLinksMenu; }
     QToolBar* RegisterToolBar() const { return m_registerToolBar; }
     QPushButton* ConnectButton() const { return m_connectButton; }
-    QLabel* StatusPane(int index) const { return m_status[static_cast<size_t>(index)]; }
+    ElidedLabel* StatusPane(int index) const { return m_status[static_cast<size_t>(index)]; }
     CSplashWnd* Splash() const { return m_splash; }
     QWidget* PaneWidget(PaneRole role) const { return PaneOf(role).widget; }
     QWidget* ToolWidget(int viewNumber) const;
@@ -100,6 +102,8 @@ private:
     void OnPrintSetup();
     QPrinter& Printer();
     void SwitchPane();
+    // Makes `role` the active pane and gives it the keyboard.
+    void FocusPane(PaneRole role);
     void SetActivePane(PaneRole role);
     void ApplyPaneFonts();
     ConsoleFont& ActivePaneFont();
@@ -122,7 +126,7 @@ private:
     QAction* m_saveAction = nullptr;
     QToolBar* m_registerToolBar = nullptr;
     QPushButton* m_connectButton = nullptr;
-    std::array<QLabel*, 4> m_status{};
+    std::array<ElidedLabel*, kStatusPaneCount> m_status{};
     std::map<uint32_t, QAction*> m_commands;
     std::unique_ptr<QPrinter> m_printer;
 

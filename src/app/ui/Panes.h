@@ -7,10 +7,10 @@
 
 #include <functional>
 
+#include "app/ActivePane.h"
+
 class CTarvikApp;
 class QPrinter;
-
-enum class PaneRole { Terminal, Console };
 
 struct Pane {
     QWidget* widget = nullptr;

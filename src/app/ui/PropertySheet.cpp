@@ -9,16 +9,11 @@
 #include "app/ui/DevConfigPage.h"
 #include "app/ui/DialogButtons.h"
 #include "app/ui/FontPage.h"
+#include "app/ui/QtPrompter.h"
 #include "app/ui/SerialConfigPage.h"
 
-namespace {
-
-constexpr int kDevConfigPage = 0;
-
-}  // namespace
-
 CProperty::CProperty(QWidget* parent, CTarvikApp& app, const ConsoleFont& paneFont)
-    : QDialog(parent), m_ctx(app.Context()) {
+    : QDialog(parent), m_ctx(app.Context()), m_promptOwner(m_ctx.Ask(), PromptOwnerOf(this)) {
     m_devConfig = new CDevConfig(app.Context(), app.Doc());
     m_serial = new CSerialConfig(app.Context());
     m_font = new CCfgFont(app.Context(), paneFont);
@@ -46,18 +41,24 @@ void CProperty::SetUpPage(int index) {
 }
 
 void CProperty::OnPageChanged(int index) {
-    if (m_page == kDevConfigPage && index != kDevConfigPage && !m_devConfig->Leave()) {
-        const QSignalBlocker blocker(m_tabs);
-        m_tabs->setCurrentIndex(kDevConfigPage);
-        return;
-    }
-    m_page = index;
-    SetUpPage(index);
+    // The tab has moved already; the page being left stays in front until
+    // its check is done, so no other page shows under an error box.
+    const QSignalBlocker blocker(m_tabs);
+    m_tabs->setCurrentIndex(m_pages.Current());
+    const PropertyPage shown = m_pages.Request(static_cast<PropertyPage>(index), [this] { return m_devConfig->Leave(); });
+    m_tabs->setCurrentIndex(shown);
+    if (shown == index)
+        SetUpPage(index);
+    else
+        m_devConfig->FocusFlashBase();
 }
 
 void CProperty::accept() {
-    if (m_page == kDevConfigPage) {
-        if (!m_devConfig->Leave()) return;
+    if (m_pages.Current() == PageDeviceConfig) {
+        if (!m_devConfig->Leave()) {
+            m_devConfig->FocusFlashBase();
+            return;
+        }
     } else {
         // The settings of the other pages count on OK as well.
         m_ctx.Frame().ApplyConsoleSettings();

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/PropertyPages.h"
 #include "app/TarvikApp.h"
 
 class CCfgFont;
@@ -38,9 +39,10 @@ private:
     void SetUpPage(int index);
 
     DeviceContext& m_ctx;
+    PromptOwnerScope m_promptOwner;  // the pages' messages stand over the sheet
     QTabWidget* m_tabs = nullptr;
     CDevConfig* m_devConfig = nullptr;
     CSerialConfig* m_serial = nullptr;
     CCfgFont* m_font = nullptr;
-    int m_page = 0;
+    PropertyPageSwitch m_pages;
 };

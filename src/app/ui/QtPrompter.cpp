@@ -1,10 +1,18 @@
 #include "app/ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
+
+// Of the screen's width a box may take to keep its lines whole.
+constexpr double kMaxScreenShare = 0.8;
 
 QMessageBox::Icon BoxIcon(PromptIcon icon) {
     switch (icon) {
@@ -25,10 +33,8 @@ QMessageBox::StandardButtons BoxButtons(PromptButtons buttons) {
     return QMessageBox::Ok;
 }
 
-PromptAnswer ShowBox(const std::string& text, PromptButtons buttons, PromptIcon icon) {
-    QMessageBox box(BoxIcon(icon), QApplication::applicationDisplayName(), QString::fromStdString(text),
-                    BoxButtons(buttons), QApplication::activeWindow());
-    switch (box.exec()) {
+PromptAnswer Answer(int result, PromptButtons buttons) {
+    switch (result) {
         case QMessageBox::Yes: return PromptAnswer::Yes;
         case QMessageBox::No: return PromptAnswer::No;
         case QMessageBox::Cancel: return PromptAnswer::Cancel;
@@ -40,12 +46,72 @@ PromptAnswer ShowBox(const std::string& text, PromptButtons buttons, PromptIcon 
                                              : PromptAnswer::Cancel;
 }
 
+// The message box breaks lines at a width of its own; its text label is
+// given room for the longest line instead.
+void KeepLinesWhole(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (!label) return;
+    int longest = 0;
+    for (const QString& line : label->text().split('\n'))
+        longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+    const QScreen* screen = box.screen();
+    const int limit = screen ? static_cast<int>(screen->availableGeometry().width() * kMaxScreenShare) : longest;
+    label->setMinimumWidth(std::min(longest, limit));
+}
+
 }  // namespace
 
+PromptOwner PromptOwnerOf(QWidget* widget) { return widget ? widget->window() : nullptr; }
+
+// Remembers the program's window that last had a key press or a mouse click.
+class CQtPrompter::InputTracker : public QObject {
+public:
+    InputTracker() { qApp->installEventFilter(this); }
+    QWidget* ActedIn() const { return m_window; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType()) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (!qobject_cast<QMessageBox*>(window)) m_window = window;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+CQtPrompter::CQtPrompter() : m_tracker(std::make_unique<InputTracker>()) {}
+
+CQtPrompter::~CQtPrompter() = default;
+
+PromptOwner CQtPrompter::SetOwner(PromptOwner owner) {
+    const PromptOwner previous = m_owner.data();
+    m_owner = static_cast<QWidget*>(const_cast<void*>(owner));
+    return previous;
+}
+
+QWidget* CQtPrompter::Owner() const {
+    if (m_owner) return m_owner;
+    if (QWidget* actedIn = m_tracker->ActedIn(); actedIn && actedIn->isVisible()) return actedIn;
+    return m_mainWindow;
+}
+
 PromptAnswer CQtPrompter::Ask(const std::string& text, PromptButtons buttons, PromptIcon icon) {
-    if (QThread::currentThread() == qApp->thread()) return ShowBox(text, buttons, icon);
+    const auto show = [&](QWidget* owner) { return Answer(MakeMessageBox(text, buttons, icon, owner)->exec(), buttons); };
+    if (QThread::currentThread() == qApp->thread()) return show(Owner());
     PromptAnswer answer = PromptAnswer::Cancel;
     QMetaObject::invokeMethod(
-        qApp, [&] { answer = ShowBox(text, buttons, icon); }, Qt::BlockingQueuedConnection);
+        qApp, [&] { answer = show(m_mainWindow); }, Qt::BlockingQueuedConnection);
     return answer;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                                            QWidget* owner) {
+    auto box = std::make_unique<QMessageBox>(BoxIcon(icon), QApplication::applicationName(),
+                                             QString::fromStdString(text), BoxButtons(buttons), owner);
+    KeepLinesWhole(*box);
+    return box;
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/QtPrompter.h"
 #include "app/ui/UiText.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr std::array<std::string_view, 6> kSerialLabels{"COM Port:",  "Baud Rate
 }  // namespace
 
 CSelectOptionDlg::CSelectOptionDlg(QWidget* parent, DeviceContext& ctx, bool editAvailable, std::function<bool()> runConnect)
-    : QDialog(parent), m_ctx(ctx), m_runConnect(std::move(runConnect)) {
+    : QDialog(parent), m_ctx(ctx), m_promptOwner(ctx.Ask(), PromptOwnerOf(this)), m_runConnect(std::move(runConnect)) {
     setWindowTitle("Select an Option");
 
     auto* eeprom = new QGroupBox("EEPROM Edit Utility");
@@ -43,6 +44,10 @@ CSelectOptionDlg::CSelectOptionDlg(QWidget* parent, DeviceContext& ctx, bool edi
     m_serial = std::make_unique<SerialCombos>(form, kSerialLabels, kDialogFlowEntries);
     // Without a property list the defaults show, not what the settings hold.
     m_serial->Show(ChoiceFromSettings(ctx.m_propList.Empty() ? SerialSettings{} : ctx.m_serial));
+    // The device of the chosen port can be changed here: without a board on
+    // the bus the property sheet is out of reach behind this dialog.
+    m_device = std::make_unique<PortDeviceField>(m_serial->Lists()[0], ctx);
+    form->insertRow(1, "De&vice:", DeviceList());
     m_connectButton = new QPushButton("&Connect");
     m_connectButton->setDefault(true);
     mxpLayout->addLayout(form);
@@ -64,6 +69,8 @@ CSelectOptionDlg::CSelectOptionDlg(QWidget* parent, DeviceContext& ctx, bool edi
     layout->addLayout(groups);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(m_serial->Lists()[0], DeviceList());
+    setTabOrder(DeviceList(), m_serial->Lists()[1]);
 
     connect(m_edit, &QPushButton::clicked, this, &CSelectOptionDlg::OnEditValues);
     connect(m_connectButton, &QPushButton::clicked, this, &CSelectOptionDlg::OnConnect);
@@ -85,6 +92,7 @@ void CSelectOptionDlg::OnEditValues() {
 
 void CSelectOptionDlg::OnConnect() {
     m_ctx.m_serial = SettingsFromChoice(m_serial->Read(), m_ctx.m_serial, UnchosenRule::StartupDialog);
+    m_device->Apply();
     // A failed connect keeps the dialog so the settings can be changed.
     if (!m_runConnect()) return;
     m_choice = SelectOptionChoice::Connected;

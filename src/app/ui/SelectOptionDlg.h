@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "access/DeviceContext.h"
+#include "app/ui/PortDeviceField.h"
 #include "app/ui/SerialCombos.h"
 
 class QComboBox;
@@ -28,6 +29,7 @@ public:
 
     QComboBox* ChipList() const { return m_chipList; }
     const SerialCombos& Serial() const { return *m_serial; }
+    QComboBox* DeviceList() const { return m_device->DeviceList(); }
     QPushButton* EditButton() const { return m_edit; }
     QPushButton* ConnectButton() const { return m_connectButton; }
     QPushButton* ExitButton() const { return m_exit; }
@@ -37,8 +39,10 @@ private:
     void OnConnect();
 
     DeviceContext& m_ctx;
+    PromptOwnerScope m_promptOwner;  // connect failures stand over the dialog
     std::function<bool()> m_runConnect;
     std::unique_ptr<SerialCombos> m_serial;
+    std::unique_ptr<PortDeviceField> m_device;
     QComboBox* m_chipList = nullptr;
     QPushButton* m_edit = nullptr;
     QPushButton* m_connectButton = nullptr;

@@ -18,10 +18,10 @@ CSerialConfig::CSerialConfig(DeviceContext& ctx) : m_ctx(ctx) {
     auto* settings = new QGroupBox("Serial Mode Settings");
     auto* form = new QFormLayout(settings);
     m_serial = std::make_unique<SerialCombos>(form, kLabels, kPageFlowEntries);
-    m_device = new QLineEdit;
-    form->insertRow(1, "De&vice:", m_device);
-    setTabOrder(PortList(), m_device);
-    setTabOrder(m_device, m_serial->Lists()[1]);
+    m_device = std::make_unique<PortDeviceField>(PortList(), ctx);
+    form->insertRow(1, "De&vice:", DeviceList());
+    setTabOrder(PortList(), DeviceList());
+    setTabOrder(DeviceList(), m_serial->Lists()[1]);
 
     auto* options = new QGroupBox("General Options");
     auto* optionsLayout = new QVBoxLayout(options);
@@ -43,24 +43,19 @@ CSerialConfig::CSerialConfig(DeviceContext& ctx) : m_ctx(ctx) {
     connect(m_flashWarning, &QCheckBox::toggled, this, changed);
     // The device lives in the program's settings, not in the properties
     // file, so typing it leaves the document unmodified.
-    connect(PortList(), &QComboBox::currentIndexChanged, this, &CSerialConfig::ShowDevice);
-    connect(m_device, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_devices.Edit(PortList()->currentIndex(), text.toStdString()); });
 }
 
 CSerialConfig::~CSerialConfig() = default;
+
+QLineEdit* CSerialConfig::DeviceEdit() const { return DeviceList()->lineEdit(); }
 
 void CSerialConfig::SetUp() {
     if (m_setUp) return;
     m_serial->Show(ChoiceFromSettings(m_ctx.m_serial));
     m_protocolMsgs->setChecked(m_ctx.m_showProtocolMsgs);
     m_flashWarning->setChecked(m_ctx.m_flashWarning);
-    ShowDevice();
+    m_device->Show();
     m_setUp = true;
-}
-
-void CSerialConfig::ShowDevice() {
-    m_device->setText(QString::fromStdString(m_devices.Shown(PortList()->currentIndex())));
 }
 
 void CSerialConfig::Apply() {
@@ -68,6 +63,5 @@ void CSerialConfig::Apply() {
     m_ctx.m_serial = SettingsFromChoice(m_serial->Read(), m_ctx.m_serial, UnchosenRule::SettingsPage);
     m_ctx.m_showProtocolMsgs = m_protocolMsgs->isChecked();
     m_ctx.m_flashWarning = m_flashWarning->isChecked();
-    for (const PortDeviceChange& change : m_devices.Changes())
-        SettingsPortNames::SetDevicePath(change.comNumber, change.path);
+    m_device->Apply();
 }

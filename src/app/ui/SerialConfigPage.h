@@ -8,9 +8,8 @@
 #include <memory>
 
 #include "access/DeviceContext.h"
-#include "app/PortDeviceChoice.h"
+#include "app/ui/PortDeviceField.h"
 #include "app/ui/SerialCombos.h"
-#include "serial/ui/SettingsPortNames.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -29,17 +28,15 @@ public:
     const SerialCombos& Serial() const { return *m_serial; }
     QCheckBox* ProtocolCheck() const { return m_protocolMsgs; }
     QCheckBox* FlashWarningCheck() const { return m_flashWarning; }
-    QLineEdit* DeviceEdit() const { return m_device; }
+    QComboBox* DeviceList() const { return m_device->DeviceList(); }
+    QLineEdit* DeviceEdit() const;
 
 private:
     QComboBox* PortList() const { return m_serial->Lists()[0]; }
-    void ShowDevice();
 
     DeviceContext& m_ctx;
-    SettingsPortNames m_portNames;
-    PortDeviceChoice m_devices{m_portNames};
     std::unique_ptr<SerialCombos> m_serial;
-    QLineEdit* m_device = nullptr;
+    std::unique_ptr<PortDeviceField> m_device;
     QCheckBox* m_protocolMsgs = nullptr;
     QCheckBox* m_flashWarning = nullptr;
     bool m_setUp = false;

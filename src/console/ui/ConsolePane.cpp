@@ -17,7 +17,8 @@ constexpr double kPageUnits = 3300.0;
 
 ConsolePane::ConsolePane(DeviceContext& ctx, QWidget* parent) : GridPaneWidget(parent) {
     m_session = std::make_unique<ConsoleSession>(ctx, m_pacing, [this] {
-        QMetaObject::invokeMethod(this, [this] { window()->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { if (!window()->close()) m_session->Engine().CloseRefused(); }, Qt::QueuedConnection);
     });
     AttachGrid(m_session->Grid());
     // A message box the worker raises is shown by this thread; keep serving

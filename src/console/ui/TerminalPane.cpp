@@ -10,7 +10,7 @@ const QColor kOffBackground(0xBF, 0xBF, 0xBF);
 }  // namespace
 
 TerminalPane::TerminalPane(QWidget* parent) : GridPaneWidget(parent) {
-    SetColours(kDarkBlue, palette().color(QPalette::Base));
+    SetColours(kDarkBlue, LiveBackground());
     AttachGrid(m_model.Grid());
 }
 
@@ -25,10 +25,16 @@ void TerminalPane::Clear() {
 }
 
 void TerminalPane::SetSerialLink(bool up) {
-    SetColours(kDarkBlue, up ? palette().color(QPalette::Base) : kOffBackground);
+    SetColours(kDarkBlue, up ? LiveBackground() : kOffBackground);
     m_model.SetEnabled(up);
     Measure();
     setEnabled(up);
+}
+
+QColor TerminalPane::LiveBackground() const {
+    // The enabled window colour, whatever state the pane is in while it asks:
+    // the pane is still disabled when its link comes up.
+    return palette().color(QPalette::Active, QPalette::Base);
 }
 
 void TerminalPane::focusInEvent(QFocusEvent* event) {

@@ -28,5 +28,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    QColor LiveBackground() const;
+
     TerminalModel m_model;
 };

@@ -1,0 +1,70 @@
+#include "app/ui/PortDeviceField.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/ui/UiText.h"
+#include "serial/SerialLink.h"
+#include "serial/TtyDevices.h"
+#include "serial/ui/SettingsPortNames.h"
+
+namespace {
+
+// The device each COM port opens now: the one the command line put in
+// place of every port, else the one the settings name.
+class LinkPortNames final : public PortNameSettings {
+public:
+    explicit LinkPortNames(DeviceContext& ctx) : m_ctx(ctx) {}
+    std::string DevicePath(uint32_t comNumber) const override {
+        const CSerialChipAccess* access = SerialAccessOf(m_ctx);
+        const std::string standIn = access ? access->DeviceOverride() : std::string();
+        return standIn.empty() ? SettingsPortNames().DevicePath(comNumber) : standIn;
+    }
+
+private:
+    DeviceContext& m_ctx;
+};
+
+}  // namespace
+
+PortDeviceField::PortDeviceField(QComboBox* portList, DeviceContext& ctx)
+    : m_ctx(ctx), m_names(std::make_unique<LinkPortNames>(ctx)), m_choice(*m_names), m_portList(portList) {
+    m_devices = new QComboBox;
+    m_devices->setEditable(true);
+    m_devices->setInsertPolicy(QComboBox::NoInsert);
+    m_devices->setMinimumContentsLength(16);
+    m_showing = true;  // filling the list is not typing
+    for (const std::string& path : m_choice.Offers(FindTtyDevices())) m_devices->addItem(Qs(path));
+    m_showing = false;
+    m_portList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    connect(m_portList, &QComboBox::currentIndexChanged, this, &PortDeviceField::Show);
+    connect(m_devices, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (m_showing) return;
+        const int entry = m_portList->currentIndex();
+        m_choice.Edit(entry, text.toStdString());
+        if (entry >= 0) m_portList->setItemText(entry, Qs(m_choice.EntryText(entry)));
+    });
+    Show();
+}
+
+PortDeviceField::~PortDeviceField() = default;
+
+void PortDeviceField::Show() {
+    m_showing = true;
+    m_devices->setEditText(Qs(m_choice.Shown(m_portList->currentIndex())));
+    ShowEntryTexts();
+    m_showing = false;
+}
+
+void PortDeviceField::ShowEntryTexts() {
+    for (int entry = 0; entry < m_portList->count(); ++entry)
+        m_portList->setItemText(entry, Qs(m_choice.EntryText(entry)));
+}
+
+void PortDeviceField::Apply() {
+    const std::vector<PortDeviceChange> changes = m_choice.Changes();
+    if (changes.empty()) return;
+    for (const PortDeviceChange& change : changes) SettingsPortNames::SetDevicePath(change.comNumber, change.path);
+    if (CSerialChipAccess* access = SerialAccessOf(m_ctx)) access->SetDeviceOverride({});
+}
