@@ -6,7 +6,7 @@
 #include "console/ParseHex.h"
 #include "access/DeviceScan.h"
 #include "console/ConsoleVariables.h"
-#include "sim/RecordingQivApi.h"
+#include "support/RecordingQivApi.h"
 
 using Rows = std::vector<std::string>;
 

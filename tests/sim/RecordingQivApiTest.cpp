@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "sim/RecordingQivApi.h"
 #include "sim/SimFixture.h"
+#include "support/RecordingQivApi.h"
 
 namespace {
 

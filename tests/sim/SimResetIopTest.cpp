@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "access/DeviceScan.h"
-#include "sim/RecordingQivApi.h"
 #include "sim/SimFixture.h"
+#include "support/RecordingQivApi.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
