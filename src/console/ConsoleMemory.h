@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "access/DeviceContext.h"
+#include "access/TextSink.h"
 #include "console/ConsoleVariables.h"
-#include "console/TextSink.h"
 
 // The bits a unit of 1, 2 or 4 bytes holds.
 inline uint32_t UnitMask(int width) { return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1; }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/TarvikApp.h"
+#include "access/Version.h"
 #include "console/CommandContext.h"
 #include "console/CommandTable.h"
 #include "console/HexFormat.h"
