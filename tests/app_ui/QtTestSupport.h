@@ -19,7 +19,7 @@ void Settle();
 // Runs `act` on the modal dialog that `open` brings up; fails when none comes.
 void WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& act);
 
-// Every view number opens a plain window captioned as its view.
+// Every view opens a plain window captioned as its view.
 ToolWindowCatalog EveryViewCatalog();
 
 struct FrameFixture : AppFixture {
