@@ -2,27 +2,30 @@
 
 namespace {
 
-MemoryResult Fault(MemoryFault fault, uint32_t address) { return {fault, address}; }
+// Serial mode goes through the access object, every other mode through the
+// host-window map.
+template <typename ThroughLink, typename ThroughWindows>
+MemoryResult Reach(DeviceContext& ctx, uint32_t address, ThroughLink throughLink, ThroughWindows throughWindows) {
+    if (ctx.m_mode == ModeSerial) {
+        CChipAccess* access = ctx.m_pAccess;
+        if (access && throughLink(*access) == 1) return {};
+        return {MemoryFault::LinkFailed, address};
+    }
+    if (throughWindows(ctx.Api().HostWindows())) return {};
+    return {MemoryFault::OutsideWindows, address};
+}
 
 }  // namespace
 
 MemoryResult ReadBoardUnit(DeviceContext& ctx, uint32_t address, int width, uint32_t& value) {
-    if (ctx.m_mode == ModeSerial) {
-        CChipAccess* access = ctx.m_pAccess;
-        if (access && access->MemoryRead(ctx.m_hDevice, address, value, width) == 1) return {};
-        return Fault(MemoryFault::LinkFailed, address);
-    }
-    if (ctx.Api().HostWindows().Load(address, width, value)) return {};
-    return Fault(MemoryFault::OutsideWindows, address);
+    return Reach(
+        ctx, address, [&](CChipAccess& access) { return access.MemoryRead(ctx.m_hDevice, address, value, width); },
+        [&](HostWindowMap& windows) { return windows.Load(address, width, value); });
 }
 
 MemoryResult WriteBoardUnit(DeviceContext& ctx, uint32_t address, int width, uint32_t value) {
     value &= UnitMask(width);
-    if (ctx.m_mode == ModeSerial) {
-        CChipAccess* access = ctx.m_pAccess;
-        if (access && access->MemoryWrite(ctx.m_hDevice, address, value, width) == 1) return {};
-        return Fault(MemoryFault::LinkFailed, address);
-    }
-    if (ctx.Api().HostWindows().Store(address, width, value)) return {};
-    return Fault(MemoryFault::OutsideWindows, address);
+    return Reach(
+        ctx, address, [&](CChipAccess& access) { return access.MemoryWrite(ctx.m_hDevice, address, value, width); },
+        [&](HostWindowMap& windows) { return windows.Store(address, width, value); });
 }

@@ -1,19 +1,11 @@
 #include "eeprom/EepromLayout.h"
 
-#include <algorithm>
 #include <array>
 
+#include "access/ArrayConcat.h"
 #include "access/ChipFacts.h"
 
 namespace {
-
-template <typename T, size_t N, size_t M>
-constexpr std::array<T, N + M> Concat(const std::array<T, N>& a, const std::array<T, M>& b) {
-    std::array<T, N + M> out{};
-    std::copy(a.begin(), a.end(), out.begin());
-    std::copy(b.begin(), b.end(), out.begin() + N);
-    return out;
-}
 
 using P = EepromTarget;
 

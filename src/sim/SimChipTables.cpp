@@ -1,24 +1,16 @@
 // The four simulated chips. Reset values are what the chip holds without an
 // EEPROM; the EEPROM values are what the reference boards' EEPROMs program
-// on top, so a reload is visible. Identification registers: 70h on the 6271
-// and 6273, E8h on the Q620; the 6275 has none and is known by its name.
+// on top, so a reload is visible. The 6275 has no identification register
+// and is known by its name.
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 
+#include "access/ArrayConcat.h"
 #include "access/ChipFacts.h"
 #include "sim/SimChipTable.h"
 
 namespace {
-
-template <typename T, size_t N, size_t M>
-constexpr std::array<T, N + M> Concat(const std::array<T, N>& a, const std::array<T, M>& b) {
-    std::array<T, N + M> out{};
-    std::copy(a.begin(), a.end(), out.begin());
-    std::copy(b.begin(), b.end(), out.begin() + N);
-    return out;
-}
 
 constexpr uint32_t kAll = 0xFFFFFFFF;
 constexpr uint32_t kOneMegabyte = 0xFFF00000;  // range register value of a 1 MB memory window
