@@ -36,7 +36,7 @@ TEST(MainFrame, StartsInPciModeOnTheFirstBoard) {
     EXPECT_EQ(frame.StatusPane(0)->text(), "Communicating through PCI Mode");
     EXPECT_EQ(frame.StatusPane(1)->text(), "Active Pane: Lower");
     EXPECT_EQ(frame.StatusPane(2)->text(), "Communication Mode: PCI");
-    for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdProperties), Cmd6273Local})
+    for (const uint32_t id : {CmdSelectDevice, CmdResetIop, CmdProperties, Cmd6273Local})
         EXPECT_TRUE(Enabled(frame, id)) << id;
     EXPECT_TRUE(frame.ConnectButton()->isEnabled());
 }
@@ -79,7 +79,7 @@ TEST(MainFrame, WithoutABoardOnlyPropertiesRemain) {
     EXPECT_EQ(frame.RegisterToolBar()->actions().size(), 5) << "the 6271 toolbar stands in";
     EXPECT_EQ(frame.StatusPane(0)->text(), "Select an option");
     EXPECT_FALSE(frame.ConnectButton()->isEnabled());
-    for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdSerialEeprom), 1028u})
+    for (const uint32_t id : {CmdSelectDevice, CmdResetIop, CmdSerialEeprom, Cmd6271Local})
         EXPECT_FALSE(Enabled(frame, id)) << id;
     EXPECT_TRUE(Enabled(frame, CmdProperties));
 }
