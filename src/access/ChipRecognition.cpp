@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "access/ChipFacts.h"
+
 namespace {
 
 bool HasNamePrefix(std::string_view text, std::string_view prefix) {
@@ -16,10 +18,11 @@ bool HasNamePrefix(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 ChipType RecogniseChipType(const std::function<uint32_t(uint32_t offset)>& readRegister, std::string_view serialText) {
-    const uint32_t bridgeId = readRegister(kBridgeIdRegister) >> 16;
-    if (bridgeId == 0x6271) return Chip6271;
-    if (bridgeId == 0x6273) return Chip6273;
-    if ((readRegister(kQ620IdRegister) >> 16) == 0x0620) return ChipQ620;
+    // The 6271 and 6273 keep their identification at one offset.
+    const uint32_t bridgeId = readRegister(*k6271Facts.identification) >> 16;
+    if (bridgeId == k6271Facts.typeCode) return Chip6271;
+    if (bridgeId == k6273Facts.typeCode) return Chip6273;
+    if ((readRegister(*kQ620Facts.identification) >> 16) == kQ620Facts.typeCode) return ChipQ620;
     if (HasNamePrefix(serialText, "Pci6275")) return Chip6275;
     return ChipNone;
 }

@@ -8,9 +8,7 @@
 
 #include "access/ChipTypes.h"
 
-constexpr uint32_t kBridgeIdRegister = 0x70;  // 6271 and 6273
-constexpr uint32_t kQ620IdRegister = 0xE8;
-
-// Reads register 70h, then E8h only if 70h did not identify the chip, then
-// looks at the name text. ChipNone when nothing matches.
+// Reads the 6271's and 6273's identification register (70h), then the
+// Q620's (E8h) only if the first did not identify the chip, then looks at
+// the name text. ChipNone when nothing matches.
 ChipType RecogniseChipType(const std::function<uint32_t(uint32_t offset)>& readRegister, std::string_view serialText);

@@ -4,13 +4,19 @@
 #include <array>
 #include <cctype>
 
+#include "access/ChipFacts.h"
+
 namespace {
 
+constexpr ChipInfo Row(const ChipFacts& facts, std::string_view label, std::string_view simName) {
+    return {facts.type, facts.typeCode, label, simName, facts.eepromBytes};
+}
+
 constexpr std::array<ChipInfo, 4> kChips{{
-    {Chip6271, 0x6271, "PCI 6271", "6271", 0x58},
-    {Chip6273, 0x6273, "PCI 6273", "6273", 0x58},
-    {ChipQ620, 0x0620, "Q620", "q620", 0x104},
-    {Chip6275, 0x6275, "PCI6275", "6275", 0x88},
+    Row(k6271Facts, "PCI 6271", "6271"),
+    Row(k6273Facts, "PCI 6273", "6273"),
+    Row(kQ620Facts, "Q620", "q620"),
+    Row(k6275Facts, "PCI6275", "6275"),
 }};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -1,5 +1,7 @@
 #include "access/ChipWindowLayout.h"
 
+#include "access/ChipFacts.h"
+
 namespace {
 
 constexpr uint32_t kRangeIoSpace = 1u << 0;
@@ -14,39 +16,23 @@ constexpr std::array<LocalSpaceWindow, 2> kQ620Spaces{{{1, 0xA8, 0xAC}, {2, 0xB0
 constexpr std::array<LocalSpaceWindow, 4> k6275Spaces{
     {{2, 0x00, 0x14}, {3, 0x04, 0x18}, {4, 0x08, 0x1C}, {5, 0x0C, 0x20}}};
 
-constexpr std::array<uint32_t, 8> kBridgeMailboxes{0x78, 0x7C, 0x48, 0x4C, 0x50, 0x54, 0x58, 0x5C};
-constexpr std::array<uint32_t, 8> kQ620Mailboxes{0x180, 0x184, 0x188, 0x18C, 0x190, 0x194, 0x198, 0x19C};
-
-constexpr ChipWindowLayout Bridge(ChipType chip) {
+constexpr ChipWindowLayout Layout(const ChipFacts& facts, std::optional<int> ioRegisterBar,
+                                  std::span<const LocalSpaceWindow> localSpaces) {
     return {
-        .chip = chip,
-        .mailboxes = kBridgeMailboxes,
-        .pciToLocalDoorbell = 0x60,
-        .localToPciDoorbell = 0x64,
-        .ioRegisterBar = 1,
-        .localSpaces = kBridgeSpaces,
+        .chip = facts.type,
+        .mailboxes = facts.mailboxes,
+        .pciToLocalDoorbell = facts.pciToLocalDoorbell,
+        .localToPciDoorbell = facts.localToPciDoorbell,
+        .ioRegisterBar = ioRegisterBar,
+        .localSpaces = localSpaces,
     };
 }
 
 constexpr std::array<ChipWindowLayout, 4> kLayouts{{
-    Bridge(Chip6271),
-    Bridge(Chip6273),
-    {
-        .chip = ChipQ620,
-        .mailboxes = kQ620Mailboxes,
-        .pciToLocalDoorbell = 0x1A0,
-        .localToPciDoorbell = 0x1A4,
-        .ioRegisterBar = std::nullopt,
-        .localSpaces = kQ620Spaces,
-    },
-    {
-        .chip = Chip6275,
-        .mailboxes = {},
-        .pciToLocalDoorbell = std::nullopt,
-        .localToPciDoorbell = std::nullopt,
-        .ioRegisterBar = 1,
-        .localSpaces = k6275Spaces,
-    },
+    Layout(k6271Facts, 1, kBridgeSpaces),
+    Layout(k6273Facts, 1, kBridgeSpaces),
+    Layout(kQ620Facts, std::nullopt, kQ620Spaces),
+    Layout(k6275Facts, 1, k6275Spaces),
 }};
 
 }  // namespace

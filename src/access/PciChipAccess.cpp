@@ -1,21 +1,19 @@
 #include "access/PciChipAccess.h"
 
+#include "access/ChipFacts.h"
 #include "access/DeviceContext.h"
 
 namespace {
 
-constexpr uint32_t kSoftwareReset = 1u << 30;
-constexpr uint32_t kReloadConfig = 1u << 29;
-constexpr uint32_t kEepromPresent = 1u << 28;
-constexpr uint32_t kResetBitsCleared = 0x9FFFFFFF;
+constexpr uint32_t kResetBitsCleared = ~(kControlSoftwareReset | kControlReloadEeprom);
 
 // Saved PCI registers are written back with these bits cleared.
 constexpr uint32_t kPmControlMask = 0xFF3DFFFF;
 constexpr uint32_t kHotSwapMask = ~(1u << 15);
 
-constexpr uint32_t kBridgeControl = 0x6C;
-constexpr uint32_t kQ620Control = 0x80;
-constexpr uint32_t k6275Control = 0x50;
+constexpr uint32_t kBridgeControl = k6271Facts.control;  // the 6273's too
+constexpr uint32_t kQ620Control = kQ620Facts.control;
+constexpr uint32_t k6275Control = k6275Facts.control;
 
 // The board type whose IOP is held by a byte written to local 0x80000000.
 constexpr uint32_t kHoldByByteBoardType = 8;
@@ -112,7 +110,7 @@ int CPciChipAccess::ResetBridge(QivHandle handle, int holdInReset) {
 
     const uint32_t v = io.Reg(kBridgeControl);
     const uint32_t c = v & kResetBitsCleared;
-    const bool reload = (v & kEepromPresent) != 0;
+    const bool reload = (v & kControlEepromPresent) != 0;
     uint32_t mailbox0 = 0, mailbox1 = 0, pci3C = 0, pci48 = 0, pci44 = 0;
     if (reload) {
         mailbox0 = io.Mailbox(0);
@@ -124,12 +122,12 @@ int CPciChipAccess::ResetBridge(QivHandle handle, int holdInReset) {
         }
     }
 
-    io.Reg(kBridgeControl, c | kSoftwareReset);
+    io.Reg(kBridgeControl, c | kControlSoftwareReset);
     m_ctx.Wait().SleepMs(100);
     io.Reg(kBridgeControl, c);
 
     if (reload) {
-        io.Reg(kBridgeControl, c | kReloadConfig);
+        io.Reg(kBridgeControl, c | kControlReloadEeprom);
         m_ctx.Wait().SleepMs(100);
         io.Reg(kBridgeControl, c);
         io.Pci(0x3C, pci3C);
@@ -146,24 +144,23 @@ int CPciChipAccess::ResetBridge(QivHandle handle, int holdInReset) {
 
 int CPciChipAccess::ResetQ620(QivHandle handle, int holdInReset) {
     ResetIo io{m_ctx.Api(), handle, m_ctx.m_device.busNumber, m_ctx.m_device.slotNumber};
-    constexpr uint32_t kCpuHold = 1u << 0;
     constexpr uint32_t kKeptBits = 0x00800010;  // bits 4 and 23 survive the reset
 
     const uint32_t v = io.Reg(kQ620Control);
     const uint32_t kept = v & kKeptBits;
     const uint32_t c = v & 0x9F7FFFEE;
 
-    if (v & kEepromPresent) {
+    if (v & kControlEepromPresent) {
         const uint32_t mailbox0 = io.Mailbox(0);
         const uint32_t mailbox1 = io.Mailbox(1);
         const uint32_t pci54 = io.Pci(0x54);
         const uint32_t pci3C = io.Pci(0x3C);
         const uint32_t pci44 = io.Pci(0x44);
 
-        io.Reg(kQ620Control, c | kSoftwareReset | kCpuHold);
+        io.Reg(kQ620Control, c | kControlSoftwareReset | kQ620ControlCpuHold);
         m_ctx.Wait().SleepMs(10);
-        io.Reg(kQ620Control, c | kReloadConfig | kCpuHold);
-        io.Reg(kQ620Control, holdInReset == 1 ? (c | kCpuHold) : c);
+        io.Reg(kQ620Control, c | kControlReloadEeprom | kQ620ControlCpuHold);
+        io.Reg(kQ620Control, holdInReset == 1 ? (c | kQ620ControlCpuHold) : c);
         m_ctx.Wait().SleepMs(10);
 
         io.Pci(0x3C, pci3C);
@@ -172,10 +169,10 @@ int CPciChipAccess::ResetQ620(QivHandle handle, int holdInReset) {
         io.Pci(0x54, pci54 & kPmControlMask);
         io.Pci(0x44, pci44 & kHotSwapMask);
     } else {
-        io.Reg(kQ620Control, c | kSoftwareReset | kCpuHold);
+        io.Reg(kQ620Control, c | kControlSoftwareReset | kQ620ControlCpuHold);
         io.Reg(0xE0, 0x50000000);
         io.Reg(0xD0, 0);
-        io.Reg(kQ620Control, c | kCpuHold);
+        io.Reg(kQ620Control, c | kQ620ControlCpuHold);
         m_ctx.Wait().SleepMs(100);
         if (holdInReset == 0) io.Reg(kQ620Control, c);
     }
@@ -190,7 +187,7 @@ int CPciChipAccess::Reset6275(QivHandle handle) {
 
     const uint32_t v = io.Reg(k6275Control);
     const uint32_t c = v & kResetBitsCleared;
-    const bool reload = (v & kEepromPresent) != 0;
+    const bool reload = (v & kControlEepromPresent) != 0;
     uint32_t pci3C = 0, pci48 = 0, pci44 = 0, local4C = 0;
     if (reload) {
         pci3C = io.Pci(0x3C);
@@ -199,12 +196,12 @@ int CPciChipAccess::Reset6275(QivHandle handle) {
         local4C = io.Reg(0x4C);
     }
 
-    io.Reg(k6275Control, c | kSoftwareReset);
+    io.Reg(k6275Control, c | kControlSoftwareReset);
     m_ctx.Wait().SleepMs(100);
     io.Reg(k6275Control, c);
 
     if (reload) {
-        io.Reg(k6275Control, c | kReloadConfig);
+        io.Reg(k6275Control, c | kControlReloadEeprom);
         m_ctx.Wait().SleepMs(100);
         io.Pci(0x3C, pci3C);
         io.Pci(0x48, pci48 & kPmControlMask);

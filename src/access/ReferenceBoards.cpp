@@ -23,17 +23,17 @@ constexpr std::array<ChipType, 13> kChipByBoardEntry{ChipNone, ChipNone, Chip627
 // behind the bridge; board type 8 holds its IOP by a byte written to local
 // address 80000000h.
 constexpr std::array<ReferenceBoard, 10> kBoards{{
-    // device  vendor  chip      eeprom          flash            base        access           cpu be ram          rom          type
-    {0xA271, 0x5E2D, Chip6271, EepromNM93CS46, FlashAM29F040,   0x00F00000, FlashAccessHost, 1, 0, ImageCoff,   ImageSrec,   9},
-    {0xA273, 0x5E2D, Chip6273, EepromNM93CS56, FlashAM29LV040B, 0x00F00000, FlashAccessHost, 1, 1, ImageElf,    ImageSrec,   5},
-    {0xA620, 0x5E2D, ChipQ620, EepromNM93CS66, FlashAM29LV040B, 0xFFF80000, FlashAccessIop,  1, 1, ImageElf,    ImageBinary, 4},
-    {0xA275, 0x5E2D, Chip6275, EepromNM93CS46, FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 1, ImageNone,   ImageNone,   2},
-    {0xB275, 0x5E2D, Chip6275, EepromX24012,   FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 1, ImageNone,   ImageNone,   3},
-    {0xB273, 0x5E2D, Chip6273, EepromNM93CS56, FlashAT49LV040,  0x00F80000, FlashAccessHost, 1, 1, ImageSrec,   ImageSrec,   6},
-    {0xC273, 0x5E2D, Chip6273, EepromNM93CS66, FlashAT49LV040,  0x00F80000, FlashAccessIop,  1, 0, ImageCoff,   ImageSrec,   7},
-    {0xC271, 0x5E2D, Chip6271, EepromNM93CS46, FlashAM29F040,   0x00F00000, FlashAccessIop,  1, 0, ImageBinary, ImageBinary, 8},
-    {0xB271, 0x5E2D, Chip6271, EepromNM93CS46, FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 0, ImageBinary, ImageNone,  10},
-    {0xD271, 0x5E2D, Chip6271, EepromNM93CS46, FlashAT49LV040,  0x00F80000, FlashAccessHost, 1, 1, ImageCoff,   ImageSrec,  11},
+    // device  vendor        chip      eeprom          flash            base        access           cpu be ram          rom          type
+    {0xA271, kQivVendorId, Chip6271, EepromNM93CS46, FlashAM29F040,   0x00F00000, FlashAccessHost, 1, 0, ImageCoff,   ImageSrec,   9},
+    {0xA273, kQivVendorId, Chip6273, EepromNM93CS56, FlashAM29LV040B, 0x00F00000, FlashAccessHost, 1, 1, ImageElf,    ImageSrec,   5},
+    {0xA620, kQivVendorId, ChipQ620, EepromNM93CS66, FlashAM29LV040B, 0xFFF80000, FlashAccessIop,  1, 1, ImageElf,    ImageBinary, 4},
+    {0xA275, kQivVendorId, Chip6275, EepromNM93CS46, FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 1, ImageNone,   ImageNone,   2},
+    {0xB275, kQivVendorId, Chip6275, EepromX24012,   FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 1, ImageNone,   ImageNone,   3},
+    {0xB273, kQivVendorId, Chip6273, EepromNM93CS56, FlashAT49LV040,  0x00F80000, FlashAccessHost, 1, 1, ImageSrec,   ImageSrec,   6},
+    {0xC273, kQivVendorId, Chip6273, EepromNM93CS66, FlashAT49LV040,  0x00F80000, FlashAccessIop,  1, 0, ImageCoff,   ImageSrec,   7},
+    {0xC271, kQivVendorId, Chip6271, EepromNM93CS46, FlashAM29F040,   0x00F00000, FlashAccessIop,  1, 0, ImageBinary, ImageBinary, 8},
+    {0xB271, kQivVendorId, Chip6271, EepromNM93CS46, FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 0, ImageBinary, ImageNone,  10},
+    {0xD271, kQivVendorId, Chip6271, EepromNM93CS46, FlashAT49LV040,  0x00F80000, FlashAccessHost, 1, 1, ImageCoff,   ImageSrec,  11},
 }};
 
 }  // namespace

@@ -9,12 +9,17 @@ struct ModeRow {
 
 // By CommMode: None, PCI, Serial.
 constexpr std::array<ModeRow, 3> kFlagsByMode{{
-    {{false, false, false, false, false, true}, {false, false, false, false, false}},
-    {{true, true, true, true, true, true}, {true, true, true, false, true}},
-    {{true, false, true, true, true, false}, {true, true, true, true, true}},
+    // Without a board only the property sheet is of use.
+    {.mode = {.properties = true}, .regs = {}},
+    // PCI mode: everything but the Q620's CPU registers, which only its monitor reaches.
+    {.mode = {.connect = true, .select = true, .download = true, .reset = true, .memory = true, .properties = true},
+     .regs = {.regs6271 = true, .regs6273 = true, .regsQ620 = true, .q620Cpu = false, .eeprom = true}},
+    // Serial mode: neither device selection nor the property sheet.
+    {.mode = {.connect = true, .select = false, .download = true, .reset = true, .memory = true, .properties = false},
+     .regs = {.regs6271 = true, .regs6273 = true, .regsQ620 = true, .q620Cpu = true, .eeprom = true}},
 }};
 
-bool InSlotRange(int viewNumber) { return viewNumber > 0 && viewNumber < 31; }
+bool InSlotRange(int viewNumber) { return viewNumber > 0 && viewNumber < kViewNumberLimit; }
 
 }  // namespace
 

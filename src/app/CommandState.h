@@ -66,8 +66,6 @@ public:
     bool AnyOpen() const;
 
 private:
-    static constexpr int kSlots = 31;  // view numbers 1 to 30
-
     bool ViewAvailable(int viewNumber) const {
         return FindToolView(viewNumber) && (!m_viewAvailable || m_viewAvailable(viewNumber));
     }
@@ -75,5 +73,5 @@ private:
     std::function<bool(int)> m_viewAvailable;
     ModeFlags m_mode;
     RegisterFlags m_regs;
-    std::array<ToolWindow*, kSlots> m_slots{};
+    std::array<ToolWindow*, kViewNumberLimit> m_slots{};  // by view number
 };

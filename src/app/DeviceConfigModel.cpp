@@ -3,9 +3,9 @@
 #include <array>
 
 #include "access/DeviceScan.h"
+#include "access/HexFormat.h"
+#include "access/ParseHex.h"
 #include "access/ReferenceBoards.h"
-#include "console/HexFormat.h"
-#include "console/ParseHex.h"
 
 namespace {
 
@@ -20,11 +20,6 @@ constexpr std::array<std::string_view, 3> kFlashAccessEntries{"(None)", "IOP (Us
 constexpr std::array<std::string_view, 5> kImageEntries{"(None)", "Binary", "COFF", "ELF", "S-Record"};
 constexpr std::array<uint16_t, 5> kImageByEntry{ImageNone, ImageBinary, ImageCoff, ImageElf, ImageSrec};
 constexpr int kLastStoredBoardEntry = 11;
-
-std::optional<uint32_t> ReadHex(std::string_view text) {
-    uint32_t value = 0;
-    return ParseHex(text, 16, value) ? std::optional<uint32_t>(value) : std::nullopt;
-}
 
 template <typename Table, typename Value>
 int EntryOf(const Table& table, Value value) {
@@ -70,7 +65,7 @@ DeviceConfigFields FieldsFromRecord(const DeviceRecord& record) {
 }
 
 bool StoreFields(DeviceConfigFields& fields, DeviceRecord& record, Prompter& prompter) {
-    const auto flashBase = ReadHex(fields.flashBase);
+    const auto flashBase = ReadHexField(fields.flashBase);
     if (!flashBase && fields.flashEntry != FlashNone) {
         prompter.Message("ERROR: Flash base address is not valid Hex value.");
         return false;
@@ -95,10 +90,10 @@ bool StoreFields(DeviceConfigFields& fields, DeviceRecord& record, Prompter& pro
 }
 
 std::optional<std::string> AddDeviceProblem(const std::string& deviceText, const std::string& vendorText) {
-    const bool deviceOk = ReadHex(deviceText).has_value();
-    const bool vendorOk = ReadHex(vendorText).has_value();
+    const bool deviceOk = ReadHexField(deviceText).has_value();
+    const bool vendorOk = ReadHexField(vendorText).has_value();
     if (!deviceOk && !vendorOk) return "You have entered non-hex values in both IDs,\nPlease enter the correct number again!";
-    if (!deviceOk || !vendorOk) return "You entered a non-hex value, please enter a hex number again!";
+    if (!deviceOk || !vendorOk) return std::string(kNonHexMessage);
     return std::nullopt;
 }
 
@@ -147,12 +142,12 @@ int CDevConfigModel::FindEntry(uint32_t vendorId, uint32_t deviceId) const {
 
 bool CDevConfigModel::Add(const std::string& vendorText, const std::string& deviceText, DeviceConfigFields& shown) {
     Prompter& ask = m_ctx.Ask();
-    const auto vendorId = ReadHex(vendorText);
+    const auto vendorId = ReadHexField(vendorText);
     if (!vendorId) {
         ask.Message("Invalid Vendor ID!");
         return false;
     }
-    const auto deviceId = ReadHex(deviceText);
+    const auto deviceId = ReadHexField(deviceText);
     if (!deviceId) {
         ask.Message("Invalid Device ID!");
         return false;
@@ -197,8 +192,8 @@ bool CDevConfigModel::StoreSelected(DeviceConfigFields& shown) {
     DeviceList& props = m_ctx.m_propList;
     if (!props.At(position)) {
         DeviceRecord added;
-        added.vendorId = ReadHex(trimmed.substr(0, 4)).value_or(0xFFFFFFFF);
-        added.deviceId = ReadHex(trimmed.size() >= 4 ? trimmed.substr(trimmed.size() - 4) : trimmed).value_or(0xFFFFFFFF);
+        added.vendorId = ReadHexField(trimmed.substr(0, 4)).value_or(0xFFFFFFFF);
+        added.deviceId = ReadHexField(trimmed.size() >= 4 ? trimmed.substr(trimmed.size() - 4) : trimmed).value_or(0xFFFFFFFF);
         props.Append(added);
     }
     if (!props.At(position)) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "access/DeviceScan.h"
+#include "access/HexFormat.h"
 #include "app/TarvikApp.h"
-#include "console/HexFormat.h"
 
 namespace {
 

@@ -5,33 +5,33 @@
 namespace {
 
 constexpr ToolView kViews[] = {
-    {1, ViewKind::SelectDevice, "Select a PCI Device"},
-    {2, ViewKind::Download, "Download to IOP"},
-    {3, ViewKind::Register, "Local Configuration Registers"},
-    {5, ViewKind::Register, "PCI Registers"},
-    {6, ViewKind::Register, "Run Time Registers"},
-    {7, ViewKind::Register, "DMA Registers"},
-    {8, ViewKind::Register, "Messaging Queue Registers"},
-    {9, ViewKind::Register, "Local Configuration Registers"},
-    {10, ViewKind::Register, "PCI Registers"},
-    {11, ViewKind::Register, "Run Time Registers"},
-    {12, ViewKind::Register, "DMA Registers"},
-    {15, ViewKind::Eeprom, "6271 EEPROM Values"},
-    {16, ViewKind::Eeprom, "6273 Serial Eeprom"},
-    {17, ViewKind::Register, "Run Time Registers"},
-    {18, ViewKind::Register, "Messaging Queue Registers"},
-    {19, ViewKind::Register, "Memory Controller Registers"},
-    {20, ViewKind::Register, "DMA Registers"},
-    {21, ViewKind::Register, "Local Configuration Registers"},
-    {22, ViewKind::Register, "PCI Configuration Registers"},
-    {23, ViewKind::Register, "Q620 CPU Registers"},
-    {24, ViewKind::Eeprom, "Q620 EEPROM Values"},
-    {25, ViewKind::Register, "PCI Configuration Registers"},
-    {26, ViewKind::Eeprom, "PCI 6275 EEPROM"},
-    {27, ViewKind::Memory, "Memory Display"},
-    {28, ViewKind::Register, "Local Configuration Registers"},
-    {29, ViewKind::Register, "Chip Select Registers"},
-    {30, ViewKind::Register, "Runtime Registers"},
+    {ViewSelectDevice, ViewKind::SelectDevice, "Select a PCI Device"},
+    {ViewDownload, ViewKind::Download, "Download to IOP"},
+    {View6271Local, ViewKind::Register, "Local Configuration Registers"},
+    {View6271Pci, ViewKind::Register, "PCI Registers"},
+    {View6271RunTime, ViewKind::Register, "Run Time Registers"},
+    {View6271Dma, ViewKind::Register, "DMA Registers"},
+    {ViewMessageQueue, ViewKind::Register, "Messaging Queue Registers"},
+    {View6273Local, ViewKind::Register, "Local Configuration Registers"},
+    {View6273Pci, ViewKind::Register, "PCI Registers"},
+    {View6273RunTime, ViewKind::Register, "Run Time Registers"},
+    {View6273Dma, ViewKind::Register, "DMA Registers"},
+    {View6271Eeprom, ViewKind::Eeprom, "6271 EEPROM Values"},
+    {View6273Eeprom, ViewKind::Eeprom, "6273 Serial Eeprom"},
+    {ViewQ620RunTime, ViewKind::Register, "Run Time Registers"},
+    {ViewQ620MessageQueue, ViewKind::Register, "Messaging Queue Registers"},
+    {ViewQ620MemoryController, ViewKind::Register, "Memory Controller Registers"},
+    {ViewQ620Dma, ViewKind::Register, "DMA Registers"},
+    {ViewQ620Local, ViewKind::Register, "Local Configuration Registers"},
+    {ViewQ620Pci, ViewKind::Register, "PCI Configuration Registers"},
+    {ViewQ620Cpu, ViewKind::Register, "Q620 CPU Registers"},
+    {ViewQ620Eeprom, ViewKind::Eeprom, "Q620 EEPROM Values"},
+    {View6275Pci, ViewKind::Register, "PCI Configuration Registers"},
+    {View6275Eeprom, ViewKind::Eeprom, "PCI 6275 EEPROM"},
+    {ViewMemory, ViewKind::Memory, "Memory Display"},
+    {View6275Local, ViewKind::Register, "Local Configuration Registers"},
+    {View6275ChipSelect, ViewKind::Register, "Chip Select Registers"},
+    {View6275RunTime, ViewKind::Register, "Runtime Registers"},
 };
 
 constexpr std::array<FrameCommand, 5> kCommandMenu{{
@@ -45,44 +45,45 @@ constexpr std::array<FrameCommand, 5> kCommandMenu{{
 using F = CommandFlag;
 
 constexpr std::array<RegisterCommand, 5> k6271{{
-    {"&PCI Configuration", "PCI", 1027, 5, F::Regs6271},
-    {"&Local Configuration", "Local", 1028, 3, F::Regs6271},
-    {"&Run Time", "Run Time", 1029, 6, F::Regs6271},
-    {"&DMA", "DMA", 1030, 7, F::Regs6271},
-    {"&Message Queue", "Queue", 1031, 8, F::Regs6271},
+    {"&PCI Configuration", "PCI", Cmd6271Pci, View6271Pci, F::Regs6271},
+    {"&Local Configuration", "Local", Cmd6271Local, View6271Local, F::Regs6271},
+    {"&Run Time", "Run Time", Cmd6271RunTime, View6271RunTime, F::Regs6271},
+    {"&DMA", "DMA", Cmd6271Dma, View6271Dma, F::Regs6271},
+    {"&Message Queue", "Queue", Cmd6271MessageQueue, ViewMessageQueue, F::Regs6271},
 }};
 constexpr std::array<RegisterCommand, 5> k6273{{
-    {"&PCI Configuration", "PCI", 1032, 10, F::Regs6273},
-    {"&Local Configuration", "Local", 1033, 9, F::Regs6273},
-    {"&Run Time", "Run Time", 1035, 11, F::Regs6273},
-    {"&DMA", "DMA", 32780, 12, F::Regs6273},
-    {"&Message Queue", "Queue", 32781, 8, F::Regs6273},
+    {"&PCI Configuration", "PCI", Cmd6273Pci, View6273Pci, F::Regs6273},
+    {"&Local Configuration", "Local", Cmd6273Local, View6273Local, F::Regs6273},
+    {"&Run Time", "Run Time", Cmd6273RunTime, View6273RunTime, F::Regs6273},
+    {"&DMA", "DMA", Cmd6273Dma, View6273Dma, F::Regs6273},
+    {"&Message Queue", "Queue", Cmd6273MessageQueue, ViewMessageQueue, F::Regs6273},
 }};
 constexpr std::array<RegisterCommand, 7> kQ620{{
-    {"&PCI Configuration", "PCI", 32835, 22, F::RegsQ620},
-    {"&Local Configuration", "Local", 32834, 21, F::RegsQ620},
-    {"&Run Time", "Run Time", 32840, 17, F::RegsQ620},
-    {"&DMA", "DMA", 32836, 20, F::RegsQ620},
-    {"&Message Queue", "Queue", 32838, 18, F::RegsQ620},
-    {"&Memory Controller", "Memory Ctl", 32839, 19, F::RegsQ620},
-    {"&Q620 CPU", "CPU", 32851, 23, F::Q620Cpu},
+    {"&PCI Configuration", "PCI", CmdQ620Pci, ViewQ620Pci, F::RegsQ620},
+    {"&Local Configuration", "Local", CmdQ620Local, ViewQ620Local, F::RegsQ620},
+    {"&Run Time", "Run Time", CmdQ620RunTime, ViewQ620RunTime, F::RegsQ620},
+    {"&DMA", "DMA", CmdQ620Dma, ViewQ620Dma, F::RegsQ620},
+    {"&Message Queue", "Queue", CmdQ620MessageQueue, ViewQ620MessageQueue, F::RegsQ620},
+    {"&Memory Controller", "Memory Ctl", CmdQ620MemoryController, ViewQ620MemoryController, F::RegsQ620},
+    {"&Q620 CPU", "CPU", CmdQ620Cpu, ViewQ620Cpu, F::Q620Cpu},
 }};
 // The 6275 register commands have no enable rule of their own.
 constexpr std::array<RegisterCommand, 4> k6275{{
-    {"&PCI Configuration", "PCI", 32885, 25, F::Always},
-    {"&Local Configuration", "Local", 32884, 28, F::Always},
-    {"&Chip Select", "Chip Select", 32896, 29, F::Always},
-    {"&Run Time", "Run Time", 32897, 30, F::Always},
+    {"&PCI Configuration", "PCI", Cmd6275Pci, View6275Pci, F::Always},
+    {"&Local Configuration", "Local", Cmd6275Local, View6275Local, F::Always},
+    {"&Chip Select", "Chip Select", Cmd6275ChipSelect, View6275ChipSelect, F::Always},
+    {"&Run Time", "Run Time", Cmd6275RunTime, View6275RunTime, F::Always},
 }};
 
 constexpr std::array<RegisterMenu, 4> kRegisterMenus{{
-    {Chip6271, "QIV 62&71 Registers", 1037, k6271},
-    {Chip6273, "QIV 62&73 Registers", 1038, k6273},
-    {ChipQ620, "Q6&20 Registers", 262, kQ620},
-    {Chip6275, "QIV 62&75 Registers", 309, k6275},
+    {Chip6271, "QIV 62&71 Registers", Toolbar6271, k6271},
+    {Chip6273, "QIV 62&73 Registers", Toolbar6273, k6273},
+    {ChipQ620, "Q6&20 Registers", ToolbarQ620, kQ620},
+    {Chip6275, "QIV 62&75 Registers", Toolbar6275, k6275},
 }};
 
-constexpr std::array<int, 4> kEepromViews{15, 16, 24, 26};  // by chip type 1 to 4
+// By chip type 1 to 4.
+constexpr std::array<int, 4> kEepromViews{View6271Eeprom, View6273Eeprom, ViewQ620Eeprom, View6275Eeprom};
 
 }  // namespace
 

@@ -17,9 +17,40 @@ enum CommandId : uint32_t {
     CmdResetIop = 32813,
     CmdProperties = 32814,
     CmdMemory = 32891,
+    // Register menus.
+    Cmd6271Pci = 1027,
+    Cmd6271Local = 1028,
+    Cmd6271RunTime = 1029,
+    Cmd6271Dma = 1030,
+    Cmd6271MessageQueue = 1031,
+    Cmd6273Pci = 1032,
+    Cmd6273Local = 1033,
+    Cmd6273RunTime = 1035,
+    Cmd6273Dma = 32780,
+    Cmd6273MessageQueue = 32781,
+    CmdQ620Local = 32834,
+    CmdQ620Pci = 32835,
+    CmdQ620Dma = 32836,
+    CmdQ620MessageQueue = 32838,
+    CmdQ620MemoryController = 32839,
+    CmdQ620RunTime = 32840,
+    CmdQ620Cpu = 32851,
+    Cmd6275Local = 32884,
+    Cmd6275Pci = 32885,
+    Cmd6275ChipSelect = 32896,
+    Cmd6275RunTime = 32897,
 };
 
-// Which enable flag governs a command.
+// The register toolbar of each chip.
+enum ToolbarId : uint32_t {
+    ToolbarQ620 = 262,
+    Toolbar6275 = 309,
+    Toolbar6271 = 1037,
+    Toolbar6273 = 1038,
+};
+
+// Which enable flag governs a command: the mode-level commands', then the
+// register menus' and the EEPROM utility's.
 enum class CommandFlag {
     Connect,
     Select,
@@ -35,11 +66,38 @@ enum class CommandFlag {
     Always,
 };
 
+// The number each tool window reports when it closes; the main window keeps
+// one slot per number.
 enum ViewNumber : int {
     ViewSelectDevice = 1,
     ViewDownload = 2,
+    View6271Local = 3,
+    View6271Pci = 5,
+    View6271RunTime = 6,
+    View6271Dma = 7,
+    ViewMessageQueue = 8,  // of the 6271 and the 6273, one window for both
+    View6273Local = 9,
+    View6273Pci = 10,
+    View6273RunTime = 11,
+    View6273Dma = 12,
+    View6271Eeprom = 15,
+    View6273Eeprom = 16,
+    ViewQ620RunTime = 17,
+    ViewQ620MessageQueue = 18,
+    ViewQ620MemoryController = 19,
+    ViewQ620Dma = 20,
+    ViewQ620Local = 21,
+    ViewQ620Pci = 22,
+    ViewQ620Cpu = 23,
+    ViewQ620Eeprom = 24,
+    View6275Pci = 25,
+    View6275Eeprom = 26,
     ViewMemory = 27,
+    View6275Local = 28,
+    View6275ChipSelect = 29,
+    View6275RunTime = 30,
 };
+constexpr int kViewNumberLimit = View6275RunTime + 1;  // view numbers lie below it
 
 enum class ViewKind { SelectDevice, Download, Eeprom, Memory, Register };
 

@@ -1,6 +1,6 @@
 #include "app/StartupTexts.h"
 
-#include "app/TarvikApp.h"
+#include "access/Version.h"
 
 SplashText SplashTexts(bool noDevices, const std::string& sdkVersion) {
     SplashText text;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "access/DeviceScan.h"
+#include "app/SerialLinkSetup.h"
 #include "serial/SerialLink.h"
 
 CTarvikApp::CTarvikApp(std::unique_ptr<QivApi> api, Prompter& prompter, std::unique_ptr<Sleeper> sleeper)

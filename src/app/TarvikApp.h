@@ -11,9 +11,6 @@
 #include "app/CommandLine.h"
 #include "app/TarvikDoc.h"
 
-constexpr const char* kProgramVersion = "3.10";  // version 3.1.0 as "%x.%x%x"
-constexpr const char* kBuildDate = "April 2000";
-
 class CTarvikApp {
 public:
     CTarvikApp(std::unique_ptr<QivApi> api, Prompter& prompter, std::unique_ptr<Sleeper> sleeper = nullptr);

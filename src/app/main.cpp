@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "access/Version.h"
 #include "app/Backend.h"
 #include "app/CommandLine.h"
+#include "app/HeadlessConsole.h"
 #include "app/TarvikApp.h"
 #include "app/ui/GuiMain.h"
-#include "console/HeadlessConsole.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "access/DeviceContext.h"
+#include "access/TextSink.h"
 #include "console/ConsoleMemory.h"
 #include "console/ConsoleVariables.h"
 #include "console/EntryEditor.h"
 #include "console/Expression.h"
-#include "console/TextSink.h"
 
 struct CommandContext {
     DeviceContext& device;

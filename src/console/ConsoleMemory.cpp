@@ -27,24 +27,14 @@ bool ConsoleMemory::RefreshVariables() {
 
 bool ConsoleMemory::ReadUnit(uint32_t address, uint32_t& value, int width) {
     ApplyPendingRefresh();
-    if (m_ctx.m_mode == ModeSerial) {
-        CChipAccess* access = m_ctx.m_pAccess;
-        return access && access->MemoryRead(m_ctx.m_hDevice, address, value, width) == 1;
-    }
-    if (m_ctx.Api().HostWindows().Load(address, width, value)) return true;
-    m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
-    return false;
+    const MemoryResult result = ReadBoardUnit(m_ctx, address, width, value);
+    if (result.fault == MemoryFault::OutsideWindows) m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
+    return static_cast<bool>(result);
 }
 
 bool ConsoleMemory::WriteUnit(uint32_t address, uint32_t value, int width) {
-    value &= UnitMask(width);
-    if (m_ctx.m_mode == ModeSerial) {
-        // The link reports its own failures; the console carries on.
-        if (CChipAccess* access = m_ctx.m_pAccess) access->MemoryWrite(m_ctx.m_hDevice, address, value, width);
-        m_currentAddress = address;
-        return true;
-    }
-    if (!m_ctx.Api().HostWindows().Store(address, width, value)) {
+    // The link reports its own failures; the console carries on.
+    if (WriteBoardUnit(m_ctx, address, width, value).fault == MemoryFault::OutsideWindows) {
         m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
         return false;
     }

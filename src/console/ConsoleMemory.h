@@ -1,19 +1,15 @@
 #pragma once
 // The console's only way to board memory, and the positions commands
-// continue from. In serial mode an address is on the IOP's local bus and
-// goes through the current access object; otherwise it is a host address
-// resolved by the device library's host-window map, where an address outside
-// every window is reported as "Invalid address!" instead of faulting.
+// continue from. A host address outside every mapped window is reported as
+// "Invalid address!"; the serial link reports its own failures.
 
 #include <atomic>
 #include <cstdint>
 
+#include "access/BoardMemory.h"
 #include "access/DeviceContext.h"
+#include "access/TextSink.h"
 #include "console/ConsoleVariables.h"
-#include "console/TextSink.h"
-
-// The bits a unit of 1, 2 or 4 bytes holds.
-inline uint32_t UnitMask(int width) { return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1; }
 
 class ConsoleMemory {
 public:

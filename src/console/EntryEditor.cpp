@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "console/HexFormat.h"
-#include "console/ParseHex.h"
+#include "access/HexFormat.h"
+#include "access/ParseHex.h"
 #include "console/Prompt.h"
 
 void EntryEditor::Start(uint32_t address, int width, uint32_t increment) {

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "access/TextSink.h"
 #include "console/ConsoleMemory.h"
-#include "console/TextSink.h"
 
 class EntryEditor {
 public:

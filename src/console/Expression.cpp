@@ -1,7 +1,7 @@
 #include "console/Expression.h"
 
+#include "access/ParseHex.h"
 #include "console/ConsoleVariables.h"
-#include "console/ParseHex.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "app/Backend.h"
-#include "app/TarvikApp.h"
 #include "console/ConsoleSession.h"
 
 namespace {
@@ -38,16 +36,10 @@ void TypeStandardInput(ConsoleSession& console) {
 
 }  // namespace
 
-int RunHeadlessConsole(const CommandLine& options) {
-    TextPrompter prompter(stderr, options.answerYes ? PromptAnswer::Yes : PromptAnswer::No);
-    CTarvikApp app(MakeBackend(options), prompter);
-    app.Startup();
-    // The console has no connect command: --serial connects here or not at all.
-    if (!options.serialDevice.empty()) app.ConnectAtStartup(options);
-
+void ServeConsoleOnStandardStreams(DeviceContext& ctx) {
     RealSleeper pacing;
     RowPrinter printer(stdout);
-    ConsoleSession console(app.Context(), pacing, {});
+    ConsoleSession console(ctx, pacing, {});
     console.Grid().SetObserver(&printer);
     console.RefreshVariables();
     TypeStandardInput(console);
@@ -56,6 +48,4 @@ int RunHeadlessConsole(const CommandLine& options) {
 
     const std::string lastRow = console.Grid().RowTrimmed(console.Grid().Cursor().row);
     if (!lastRow.empty()) printer.Print(lastRow);
-    app.Shutdown();
-    return 0;
 }

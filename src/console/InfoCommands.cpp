@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/TarvikApp.h"
+#include "access/HexFormat.h"
+#include "access/Version.h"
 #include "console/CommandContext.h"
 #include "console/CommandTable.h"
-#include "console/HexFormat.h"
 #include "console/MonitorCommands.h"
 
 namespace {

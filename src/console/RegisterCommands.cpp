@@ -1,7 +1,7 @@
 // reg and pci read or write one register; ob/ow/ol write one I/O port.
 
+#include "access/HexFormat.h"
 #include "console/CommandContext.h"
-#include "console/HexFormat.h"
 #include "console/MonitorCommands.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/TextSink.h"
+#include "access/TextSink.h"
 
 constexpr int kGridRows = 200;
 constexpr int kGridColumns = 100;

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "access/HexFormat.h"
 #include "console/CommandContext.h"
-#include "console/HexFormat.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/TextSink.h"
+#include "access/TextSink.h"
 #include "serial/LinkEvent.h"
 
 enum LinkMode : uint8_t {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "access/ChipFacts.h"
+
 namespace {
 
 using Move = SerialChipMap::Move;
@@ -11,7 +13,7 @@ using ConfigBlock = SerialChipMap::ConfigBlock;
 // 6271 and 6273: the local registers follow the configuration header at
 // 80h, except mailboxes 0 and 1, which the chip's local side sees at C0h
 // and C4h.
-constexpr std::array<Move, 2> kBridgeMoves{{{0x78, 0xC0}, {0x7C, 0xC4}}};
+constexpr std::array<Move, 2> kBridgeMoves{{{chip_facts::kBridgeMailboxes[0], 0xC0}, {chip_facts::kBridgeMailboxes[1], 0xC4}}};
 constexpr std::array<ConfigBlock, 1> k6271Blocks{{{0x000, 16, 0}}};
 // The 6273's capability registers lie beyond the local registers.
 constexpr std::array<ConfigRange, 1> k6273Ranges{{{0x40, 0x50, 0x140}}};
@@ -21,9 +23,9 @@ constexpr std::array<ConfigRange, 1> kQ620Ranges{{{0x000, 0x2FF, 0x300}}};
 constexpr std::array<ConfigBlock, 1> kQ620Blocks{{{0x300, 24, 0}}};
 
 constexpr std::array<SerialChipMap, 3> kMaps{{
-    {0x6271, Chip6271, 0x000, kBridgeMoves, 0x80, {}, k6271Blocks},
-    {0x6273, Chip6273, 0x000, kBridgeMoves, 0x80, k6273Ranges, k6273Blocks},
-    {0x0620, ChipQ620, 0x300, {}, 0, kQ620Ranges, kQ620Blocks},
+    {k6271Facts.typeCode, Chip6271, 0x000, kBridgeMoves, 0x80, {}, k6271Blocks},
+    {k6273Facts.typeCode, Chip6273, 0x000, kBridgeMoves, 0x80, k6273Ranges, k6273Blocks},
+    {kQ620Facts.typeCode, ChipQ620, 0x300, {}, 0, kQ620Ranges, kQ620Blocks},
 }};
 
 }  // namespace

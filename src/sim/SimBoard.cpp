@@ -82,7 +82,7 @@ void SimBoard::AssignBaseAddresses(uint32_t index) {
         switch (bar.kind) {
             case SimBarKind::None: break;
             case SimBarKind::Registers:
-            case SimBarKind::IoRegisters: size = m_chip.Table().registerBytes; break;
+            case SimBarKind::IoRegisters: size = m_chip.Facts().registerBytes; break;
             case SimBarKind::LocalSpace: size = std::min(m_chip.LocalSpaceSize(bar.space), kMemoryPerBar); break;
         }
         m_barSizes[i] = size;

@@ -28,16 +28,18 @@ void SimChip::ForEachConfigDword(Visit visit) const {
 
 template <typename Move>
 void SimChip::ForEachEepromField(Move move) {
-    for (const auto& field : m_table.eepromLayout)
+    for (const auto& field : m_eepromLayout.fields)
         for (uint32_t i = 0; i < field.count; ++i) move(field, field.eepromOffset + 4 * i, field.targetOffset + 4 * i);
 }
 
 SimChip::SimChip(ChipType type, SimLocalBus& localBus)
     : m_table(SimChipTableFor(type)),
+      m_facts(*FactsOf(type)),
       m_layout(*WindowLayoutFor(type)),
+      m_eepromLayout(*EepromLayoutFor(type)),
       m_localBus(localBus),
-      m_registers(m_table.registerBytes / 4, 0),
-      m_eeprom(ChipInfoFor(type)->eepromBytes / 2, 0xFFFF) {
+      m_registers(m_facts.registerBytes / 4, 0),
+      m_eeprom(m_facts.eepromBytes / 2, 0xFFFF) {
     for (const auto& r : m_table.resetValues) SetRegister(r.offset, r.value);
 
     ForEachConfigDword([this](const SimConfigDword& dword) { m_config.Define(dword); });
@@ -68,7 +70,7 @@ bool SimChip::WriteRegister(uint32_t offset, uint32_t value, SimSide side) {
     } else {
         const uint32_t readOnly = ReadOnlyMask(offset);
         reg = (reg & readOnly) | (value & ~readOnly);
-        if (offset == m_table.controlOffset) ControlWritten(value);
+        if (offset == m_facts.control) ControlWritten(value);
     }
     if (side == SimSide::Pci && m_observer) m_observer(offset);
     return true;
@@ -96,16 +98,16 @@ bool SimChip::StoreRegister(uint32_t offset, int width, uint32_t value, SimSide 
 }
 
 void SimChip::StoreControl(uint32_t value) {
-    SetRegister(m_table.controlOffset, (value & ~kEepromPresent) | (m_eepromPresent ? kEepromPresent : 0));
+    SetRegister(m_facts.control, (value & ~kControlEepromPresent) | (m_eepromPresent ? kControlEepromPresent : 0));
 }
 
 void SimChip::ControlWritten(uint32_t value) {
-    if (value & kSoftwareReset) {
+    if (value & kControlSoftwareReset) {
         SoftwareReset();
         StoreControl(value);  // the reset stays asserted until the host clears the bit
     }
-    if (value & kReloadFromEeprom) ReloadFromEeprom();
-    StoreControl(Register(m_table.controlOffset) & ~kReloadFromEeprom);  // the reload completes at once
+    if (value & kControlReloadEeprom) ReloadFromEeprom();
+    StoreControl(Register(m_facts.control) & ~kControlReloadEeprom);  // the reload completes at once
 }
 
 std::optional<uint32_t> SimChip::MailboxOffset(uint32_t n) const {
@@ -115,7 +117,7 @@ std::optional<uint32_t> SimChip::MailboxOffset(uint32_t n) const {
 
 void SimChip::SetEepromPresent(bool present) {
     m_eepromPresent = present;
-    StoreControl(Register(m_table.controlOffset));
+    StoreControl(Register(m_facts.control));
 }
 
 uint32_t SimChip::EepromField(uint32_t offset, int bytes) const {
@@ -136,11 +138,11 @@ void SimChip::SetEepromField(uint32_t offset, int bytes, uint32_t value) {
     }
 }
 
-void SimChip::LoadField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset) {
+void SimChip::LoadField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset) {
     const uint32_t value = EepromField(eepromOffset, field.bytes);
-    if (field.target == SimEepromTarget::LocalRegister) {
-        if (targetOffset == m_table.controlOffset)
-            StoreControl(value & ~(kSoftwareReset | kReloadFromEeprom));  // a reload never starts a reset
+    if (field.target == EepromTarget::LocalRegister) {
+        if (targetOffset == m_facts.control)
+            StoreControl(value & ~(kControlSoftwareReset | kControlReloadEeprom));  // a reload never starts a reset
         else
             SetRegister(targetOffset, value);
         return;
@@ -148,11 +150,11 @@ void SimChip::LoadField(const SimEepromField& field, uint32_t eepromOffset, uint
     for (uint32_t i = 0; i < field.bytes; ++i) m_config.SetByte(targetOffset + i, static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void SimChip::CaptureField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset) {
+void SimChip::CaptureField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset) {
     uint32_t value = 0;
-    if (field.target == SimEepromTarget::LocalRegister) {
+    if (field.target == EepromTarget::LocalRegister) {
         value = Register(targetOffset);
-        if (targetOffset == m_table.controlOffset) value &= ~(kSoftwareReset | kReloadFromEeprom | kEepromPresent);
+        if (targetOffset == m_facts.control) value &= ~(kControlSoftwareReset | kControlReloadEeprom | kControlEepromPresent);
     } else {
         for (uint32_t i = 0; i < field.bytes; ++i) value |= uint32_t{m_config.Byte(targetOffset + i)} << (8 * i);
     }
@@ -160,20 +162,20 @@ void SimChip::CaptureField(const SimEepromField& field, uint32_t eepromOffset, u
 }
 
 void SimChip::CaptureToEeprom() {
-    ForEachEepromField([this](const SimEepromField& f, uint32_t e, uint32_t t) { CaptureField(f, e, t); });
-    if (m_table.eepromExtraOffset != kSimNoRegister) SetEepromField(m_table.eepromExtraOffset, 4, m_table.eepromExtraValue);
+    ForEachEepromField([this](const EepromLayoutField& f, uint32_t e, uint32_t t) { CaptureField(f, e, t); });
+    if (m_eepromLayout.unloadedField) SetEepromField(*m_eepromLayout.unloadedField, 4, m_table.eepromUnloadedValue);
 }
 
 bool SimChip::ReloadFromEeprom() {
     if (!m_eepromPresent) return false;
-    ForEachEepromField([this](const SimEepromField& f, uint32_t e, uint32_t t) { LoadField(f, e, t); });
+    ForEachEepromField([this](const EepromLayoutField& f, uint32_t e, uint32_t t) { LoadField(f, e, t); });
     return true;
 }
 
 void SimChip::SoftwareReset() {
     std::fill(m_registers.begin(), m_registers.end(), 0);
     for (const auto& r : m_table.resetValues) SetRegister(r.offset, r.value);
-    StoreControl(Register(m_table.controlOffset));
+    StoreControl(Register(m_facts.control));
     ForEachConfigDword([this](const SimConfigDword& dword) {
         if (dword.clearedByReset) m_config.Set(dword.offset, dword.value);
     });
@@ -182,8 +184,8 @@ void SimChip::SoftwareReset() {
 
 void SimChip::SetCpuHeld(bool held) {
     if (!HasCpuHold()) return;
-    const uint32_t control = Register(m_table.controlOffset);
-    SetRegister(m_table.controlOffset, held ? (control | m_table.cpuHoldBit) : (control & ~m_table.cpuHoldBit));
+    const uint32_t control = Register(m_facts.control);
+    SetRegister(m_facts.control, held ? (control | m_table.cpuHoldBit) : (control & ~m_table.cpuHoldBit));
 }
 
 uint32_t SimChip::LocalSpaceSize(uint32_t space) const {

@@ -18,7 +18,9 @@
 #include <optional>
 #include <vector>
 
+#include "access/ChipFacts.h"
 #include "access/ChipWindowLayout.h"
+#include "eeprom/EepromLayout.h"
 #include "sim/SimChipTable.h"
 #include "sim/SimConfigSpace.h"
 #include "sim/SimLocalBus.h"
@@ -27,20 +29,17 @@ enum class SimSide { Pci, Local };
 
 class SimChip {
 public:
-    static constexpr uint32_t kSoftwareReset = 1u << 30;
-    static constexpr uint32_t kReloadFromEeprom = 1u << 29;
-    static constexpr uint32_t kEepromPresent = 1u << 28;
-
     // Registers at their reset values, the chip part of configuration space
     // set up, the EEPROM image blank (all ones) and missing.
     SimChip(ChipType type, SimLocalBus& localBus);
 
     const SimChipTable& Table() const { return m_table; }
+    const ChipFacts& Facts() const { return m_facts; }
     const ChipWindowLayout& Layout() const { return m_layout; }
     ChipType Type() const { return m_table.type; }
 
     // --- local registers (byte offsets, dword-aligned) ---
-    bool HasRegister(uint32_t offset) const { return offset % 4 == 0 && offset < m_table.registerBytes; }
+    bool HasRegister(uint32_t offset) const { return offset % 4 == 0 && offset < m_facts.registerBytes; }
     uint32_t Register(uint32_t offset) const { return m_registers[offset / 4]; }  // offset must exist
     // False for an offset outside the register file. Read-only bits keep
     // their value; the control register and doorbells act.
@@ -83,7 +82,7 @@ public:
 
     // --- local CPU ---
     bool HasCpuHold() const { return m_table.cpuHoldBit != 0; }
-    bool CpuHeld() const { return HasCpuHold() && (Register(m_table.controlOffset) & m_table.cpuHoldBit); }
+    bool CpuHeld() const { return HasCpuHold() && (Register(m_facts.control) & m_table.cpuHoldBit); }
     void SetCpuHeld(bool held);
 
     // --- local spaces ---
@@ -102,15 +101,17 @@ private:
     uint32_t ReadOnlyMask(uint32_t offset) const;
     bool IsDoorbell(uint32_t offset) const;
     // Moves one EEPROM layout field between the image and the chip.
-    void LoadField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset);
-    void CaptureField(const SimEepromField& field, uint32_t eepromOffset, uint32_t targetOffset);
+    void LoadField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset);
+    void CaptureField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset);
     template <typename Move>
     void ForEachEepromField(Move move);
     template <typename Visit>
     void ForEachConfigDword(Visit visit) const;
 
     const SimChipTable& m_table;
+    const ChipFacts& m_facts;
     const ChipWindowLayout& m_layout;
+    const EepromLayout& m_eepromLayout;
     SimLocalBus& m_localBus;
     std::vector<uint32_t> m_registers;
     SimConfigSpace m_config;

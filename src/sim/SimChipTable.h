@@ -1,8 +1,9 @@
 #pragma once
 // What tells the simulated chips apart, as data: one table per chip type.
-// SimChip holds the behaviour and reads everything chip-specific from here
-// and from the chip's window layout (mailboxes, doorbells, what each PCI
-// window shows), which the device libraries share.
+// SimChip holds the behaviour and reads everything chip-specific from here,
+// from the chip's facts and window layout (control register, mailboxes,
+// doorbells, what each PCI window shows), which the device libraries share,
+// and from its EEPROM layout.
 
 #include <cstdint>
 #include <span>
@@ -33,29 +34,11 @@ struct SimConfigDword {
     bool clearedByReset = false;  // a software reset puts `value` back
 };
 
-enum class SimEepromTarget : uint8_t { PciConfig, LocalRegister };
-
-// One field of the EEPROM image. EEPROM byte offsets count as the chip sees
-// them: the even byte of a word is its most significant one. `count` fields
-// of 4 bytes follow one another and load consecutive registers.
-struct SimEepromField {
-    uint16_t eepromOffset;
-    uint8_t bytes;  // 1 to 4; the value lands in config space least significant byte first
-    SimEepromTarget target;
-    uint16_t targetOffset;
-    uint8_t count = 1;
-};
-
-constexpr uint32_t kSimNoRegister = 0xFFFFFFFF;
-
 struct SimChipTable {
     ChipType type;
     std::string_view boardName;  // name text of the simulated reference board
-    uint32_t registerBytes;      // size of the local register file, a power of two
     uint32_t classRevision;      // PCI configuration dword 08h
-
-    uint32_t controlOffset;  // software reset, EEPROM reload and EEPROM present bits
-    uint32_t cpuHoldBit;     // control register bit holding the local CPU, 0 if none
+    uint32_t cpuHoldBit;         // control register bit holding the local CPU, 0 if none
 
     std::span<const SimRegisterValue> resetValues;
     // Values the reference board's EEPROM programs on top of the reset values.
@@ -67,12 +50,8 @@ struct SimChipTable {
     std::span<const SimConfigDword> configDwords;
     bool hasCapabilities;
 
-    // The image size is the chip's ChipInfo::eepromBytes.
-    std::span<const SimEepromField> eepromLayout;
-    // A 32-bit EEPROM field that loads no register, with the reference
-    // board's value (the Q620 keeps its clock frequency there).
-    uint32_t eepromExtraOffset = kSimNoRegister;
-    uint32_t eepromExtraValue = 0;
+    // The reference board's value of the EEPROM field that loads no register.
+    uint32_t eepromUnloadedValue = 0;
 };
 
 const SimChipTable& SimChipTableFor(ChipType type);  // type must be 1 to 4

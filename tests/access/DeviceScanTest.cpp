@@ -2,8 +2,8 @@
 
 #include "access/DeviceScan.h"
 #include "app/TarvikDoc.h"
-#include "sim/RecordingQivApi.h"
 #include "sim/SimQivApi.h"
+#include "support/RecordingQivApi.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {

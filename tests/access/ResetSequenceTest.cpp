@@ -7,8 +7,8 @@
 
 #include "access/DeviceScan.h"
 #include "access/PciChipAccess.h"
-#include "sim/RecordingQivApi.h"
 #include "sim/SimQivApi.h"
+#include "support/RecordingQivApi.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {

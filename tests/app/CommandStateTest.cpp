@@ -12,12 +12,6 @@ public:
     int raised = 0;
 };
 
-constexpr uint32_t kLocal6273 = 1033;
-constexpr uint32_t kLocal6271 = 1028;
-constexpr uint32_t kQ620Local = 32834;
-constexpr uint32_t kQ620Cpu = 32851;
-constexpr uint32_t kChipSelect6275 = 32896;
-
 TEST(CommandState, ModeTableSetsBothFlagGroups) {
     struct Row {
         CommMode mode;
@@ -45,20 +39,20 @@ TEST(CommandState, CommandsFollowTheirFlags) {
     state.SetForMode(ModePci);
     EXPECT_TRUE(state.IsEnabled(CmdDownload, Chip6273));
     EXPECT_FALSE(state.IsEnabled(CmdDownload, Chip6275)) << "the 6275 has no download";
-    EXPECT_FALSE(state.IsEnabled(kQ620Cpu, ChipQ620)) << "CPU registers need serial mode";
-    EXPECT_TRUE(state.IsEnabled(kQ620Local, ChipQ620));
+    EXPECT_FALSE(state.IsEnabled(CmdQ620Cpu, ChipQ620)) << "CPU registers need serial mode";
+    EXPECT_TRUE(state.IsEnabled(CmdQ620Local, ChipQ620));
     EXPECT_TRUE(state.IsEnabled(CmdSerialEeprom, Chip6271));
     EXPECT_FALSE(state.IsEnabled(CmdSerialEeprom, ChipNone)) << "no EEPROM window for an unknown chip";
 
     state.SetForMode(ModeNone);
     for (const uint32_t id : std::initializer_list<uint32_t>{CmdConnect, CmdSelectDevice, CmdDownload, CmdResetIop,
-                                                             CmdMemory, kLocal6271, CmdSerialEeprom})
+                                                             CmdMemory, Cmd6271Local, CmdSerialEeprom})
         EXPECT_FALSE(state.IsEnabled(id, Chip6271)) << id;
     EXPECT_TRUE(state.IsEnabled(CmdProperties, ChipNone));
-    EXPECT_TRUE(state.IsEnabled(kChipSelect6275, Chip6275)) << "6275 register commands are always enabled";
+    EXPECT_TRUE(state.IsEnabled(Cmd6275ChipSelect, Chip6275)) << "6275 register commands are always enabled";
 
     state.SetForMode(ModeSerial);
-    EXPECT_TRUE(state.IsEnabled(kQ620Cpu, ChipQ620));
+    EXPECT_TRUE(state.IsEnabled(CmdQ620Cpu, ChipQ620));
     EXPECT_FALSE(state.IsEnabled(CmdSelectDevice, ChipQ620));
     EXPECT_FALSE(state.IsEnabled(CmdProperties, ChipQ620));
 }
@@ -68,11 +62,11 @@ TEST(CommandState, CommandsWithoutAWindowStayDisabled) {
     CCommandState state([&](int view) { return available.count(view) != 0; });
     state.SetForMode(ModePci);
     EXPECT_TRUE(state.IsEnabled(CmdSelectDevice, Chip6273));
-    EXPECT_TRUE(state.IsEnabled(kLocal6273, Chip6273));
+    EXPECT_TRUE(state.IsEnabled(Cmd6273Local, Chip6273));
     EXPECT_FALSE(state.IsEnabled(CmdDownload, Chip6273));
     EXPECT_FALSE(state.IsEnabled(CmdMemory, Chip6273));
     EXPECT_FALSE(state.IsEnabled(CmdSerialEeprom, Chip6273));
-    EXPECT_FALSE(state.IsEnabled(1032, Chip6273));
+    EXPECT_FALSE(state.IsEnabled(Cmd6273Pci, Chip6273));
     EXPECT_TRUE(state.IsEnabled(CmdResetIop, Chip6273)) << "commands without a window are unaffected";
 }
 
@@ -80,14 +74,14 @@ TEST(CommandState, ARegisterWindowTakesTheModeCommandsUntilTheLastWindowCloses) 
     CCommandState state;
     state.SetForMode(ModePci);
     FakeWindow local, pci;
-    state.Open(9, ModePci, [&] { return &local; });
+    state.Open(View6273Local, ModePci, [&] { return &local; });
     EXPECT_EQ(state.Mode(), ModeFlags{});
-    EXPECT_TRUE(state.IsEnabled(1032, Chip6273)) << "other register windows may still open";
-    state.Open(10, ModePci, [&] { return &pci; });
+    EXPECT_TRUE(state.IsEnabled(Cmd6273Pci, Chip6273)) << "other register windows may still open";
+    state.Open(View6273Pci, ModePci, [&] { return &pci; });
 
-    state.ViewClosed(9, ModePci);
+    state.ViewClosed(View6273Local, ModePci);
     EXPECT_EQ(state.Mode(), ModeFlags{}) << "one window is still open";
-    state.ViewClosed(10, ModePci);
+    state.ViewClosed(View6273Pci, ModePci);
     EXPECT_TRUE(state.Mode().reset);
     EXPECT_TRUE(state.Mode().connect);
     EXPECT_FALSE(state.AnyOpen());
@@ -100,8 +94,8 @@ TEST(CommandState, SelectionAndDownloadWindowsBlockRegisterWindows) {
         FakeWindow window;
         state.Open(view, ModePci, [&] { return &window; });
         EXPECT_EQ(state.Registers(), RegisterFlags{}) << view;
-        EXPECT_FALSE(state.IsEnabled(kLocal6271, Chip6271)) << view;
-        EXPECT_TRUE(state.IsEnabled(kChipSelect6275, Chip6275)) << view;
+        EXPECT_FALSE(state.IsEnabled(Cmd6271Local, Chip6271)) << view;
+        EXPECT_TRUE(state.IsEnabled(Cmd6275ChipSelect, Chip6275)) << view;
         EXPECT_EQ(state.Mode().select, view == ViewSelectDevice) << "its own command brings it forward";
         EXPECT_EQ(state.Mode().download, view == ViewDownload);
         EXPECT_FALSE(state.Mode().memory);
@@ -117,8 +111,8 @@ TEST(CommandState, ASecondOpenBringsTheFirstWindowForward) {
         ++created;
         return &window;
     };
-    EXPECT_EQ(state.Open(23, ModeSerial, create), &window);
-    EXPECT_EQ(state.Open(23, ModeSerial, create), &window);
+    EXPECT_EQ(state.Open(ViewQ620Cpu, ModeSerial, create), &window);
+    EXPECT_EQ(state.Open(ViewQ620Cpu, ModeSerial, create), &window);
     EXPECT_EQ(created, 1);
     EXPECT_EQ(window.raised, 1);
 }
@@ -126,7 +120,7 @@ TEST(CommandState, ASecondOpenBringsTheFirstWindowForward) {
 TEST(CommandState, AWindowThatFailsToComeUpLeavesTheCommandsAvailable) {
     CCommandState state;
     state.SetForMode(ModePci);
-    for (const int view : {int(ViewMemory), 5}) {
+    for (const int view : {int(ViewMemory), int(View6271Pci)}) {
         EXPECT_EQ(state.Open(view, ModePci, [] { return nullptr; }), nullptr);
         EXPECT_TRUE(state.Mode().memory) << view;
         EXPECT_FALSE(state.AnyOpen());
@@ -140,7 +134,7 @@ namespace {
 TEST(FrameTables, EveryCommandOpensAViewOfItsKind) {
     std::set<int> seen;
     for (const ToolView& view : ToolViews()) {
-        EXPECT_TRUE(view.viewNumber > 0 && view.viewNumber <= 30) << view.viewNumber;
+        EXPECT_TRUE(view.viewNumber > 0 && view.viewNumber < kViewNumberLimit) << view.viewNumber;
         EXPECT_TRUE(seen.insert(view.viewNumber).second) << "view " << view.viewNumber << " listed twice";
     }
     for (const ChipType chip : {Chip6271, Chip6273, ChipQ620, Chip6275}) {

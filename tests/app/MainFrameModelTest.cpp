@@ -30,7 +30,7 @@ TEST(MainFrameModel, ConnectAndDisconnectMoveBetweenModes) {
     EXPECT_EQ(f.Ctx().m_pAccess, &serial);
     EXPECT_EQ(f.Ctx().m_hDevice, nullptr);
     EXPECT_EQ(model.UpdateModeDisplay().connectButton, "Disconnect from IOP");
-    EXPECT_TRUE(model.IsEnabled(32851)) << "Q620 CPU registers in serial mode";
+    EXPECT_TRUE(model.IsEnabled(CmdQ620Cpu)) << "Q620 CPU registers in serial mode";
 
     EXPECT_EQ(model.ToggleConnection(), ConnectOutcome::Disconnected);
     EXPECT_EQ(f.Ctx().m_mode, ModePci);

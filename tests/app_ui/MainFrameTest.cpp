@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kLocal6273 = 1033;
-constexpr uint32_t kPci6273 = 1032;
-
 QStringList MenuTitles(CMainFrame& frame) {
     QStringList titles;
     for (QAction* action : frame.menuBar()->actions()) titles << action->text();
@@ -55,12 +52,12 @@ TEST(MainFrame, StartsInPciModeOnTheFirstBoard) {
     EXPECT_EQ(MenuTitles(frame),
               (QStringList{"&File", "&Command", "QIV 62&73 Registers", "Hot &Links", "&Help"}));
     ASSERT_EQ(frame.RegisterToolBar()->actions().size(), 5);
-    EXPECT_EQ(frame.RegisterToolBar()->actions()[0]->data().toUInt(), kPci6273);
+    EXPECT_EQ(frame.RegisterToolBar()->actions()[0]->data().toUInt(), Cmd6273Pci);
     EXPECT_EQ(frame.ConnectButton()->text(), "Connect to IOP");
     EXPECT_EQ(frame.StatusPane(0)->text(), "Communicating through PCI Mode");
     EXPECT_EQ(frame.StatusPane(1)->text(), "Active Pane: Lower");
     EXPECT_EQ(frame.StatusPane(2)->text(), "Communication Mode: PCI");
-    for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdProperties), kLocal6273})
+    for (const uint32_t id : {CmdSelectDevice, CmdResetIop, CmdProperties, Cmd6273Local})
         EXPECT_TRUE(Enabled(frame, id)) << id;
     EXPECT_TRUE(frame.ConnectButton()->isEnabled());
 }
@@ -86,8 +83,8 @@ TEST(MainFrame, RegisterMenuAndToolbarFollowTheChip) {
     EXPECT_EQ(MenuTitles(*f.frame)[2], "Q6&20 Registers");
     EXPECT_EQ(f.frame->menuBar()->actions().size(), 5) << "the register menu is replaced, not added";
     EXPECT_EQ(f.frame->RegisterToolBar()->actions().size(), 7);
-    EXPECT_FALSE(Enabled(*f.frame, 32851)) << "Q620 CPU needs serial mode";
-    EXPECT_EQ(f.frame->CommandAction(kLocal6273), nullptr);
+    EXPECT_FALSE(Enabled(*f.frame, CmdQ620Cpu)) << "Q620 CPU needs serial mode";
+    EXPECT_EQ(f.frame->CommandAction(Cmd6273Local), nullptr);
 
     OpenDevice(f.Ctx(), 3);
     EXPECT_EQ(MenuTitles(*f.frame)[2], "QIV 62&75 Registers");
@@ -103,7 +100,7 @@ TEST(MainFrame, WithoutABoardOnlyPropertiesRemain) {
     EXPECT_EQ(frame.RegisterToolBar()->actions().size(), 5) << "the 6271 toolbar stands in";
     EXPECT_EQ(frame.StatusPane(0)->text(), "Select an option");
     EXPECT_FALSE(frame.ConnectButton()->isEnabled());
-    for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdSerialEeprom), 1028u})
+    for (const uint32_t id : {CmdSelectDevice, CmdResetIop, CmdSerialEeprom, Cmd6271Local})
         EXPECT_FALSE(Enabled(frame, id)) << id;
     EXPECT_TRUE(Enabled(frame, CmdProperties));
 }
@@ -112,21 +109,21 @@ TEST(MainFrame, AToolWindowOpensOnceAndHoldsTheModeCommands) {
     FrameFixture f(AppFixture::FourBoards());
     f.Start();
     CMainFrame& frame = *f.frame;
-    frame.CommandAction(kLocal6273)->trigger();
-    QWidget* window = frame.ToolWidget(9);
+    frame.CommandAction(Cmd6273Local)->trigger();
+    QWidget* window = frame.ToolWidget(View6273Local);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     for (const uint32_t id : {uint32_t(CmdSelectDevice), uint32_t(CmdResetIop), uint32_t(CmdProperties)})
         EXPECT_FALSE(Enabled(frame, id)) << id;
     EXPECT_FALSE(frame.ConnectButton()->isEnabled());
-    EXPECT_TRUE(Enabled(frame, kPci6273));
+    EXPECT_TRUE(Enabled(frame, Cmd6273Pci));
 
-    frame.CommandAction(kLocal6273)->trigger();
-    EXPECT_EQ(frame.ToolWidget(9), window) << "the open window comes forward instead";
+    frame.CommandAction(Cmd6273Local)->trigger();
+    EXPECT_EQ(frame.ToolWidget(View6273Local), window) << "the open window comes forward instead";
 
     window->close();
     Settle();
-    EXPECT_EQ(frame.ToolWidget(9), nullptr);
+    EXPECT_EQ(frame.ToolWidget(View6273Local), nullptr);
     EXPECT_TRUE(Enabled(frame, CmdResetIop));
     EXPECT_TRUE(frame.ConnectButton()->isEnabled());
 }
@@ -135,7 +132,7 @@ TEST(MainFrame, DeviceSelectionBlocksRegisterWindows) {
     FrameFixture f(AppFixture::FourBoards());
     f.Start();
     f.frame->CommandAction(CmdSelectDevice)->trigger();
-    EXPECT_FALSE(Enabled(*f.frame, kLocal6273));
+    EXPECT_FALSE(Enabled(*f.frame, Cmd6273Local));
     EXPECT_FALSE(Enabled(*f.frame, CmdSerialEeprom));
     EXPECT_TRUE(Enabled(*f.frame, CmdSelectDevice)) << "to bring the open window forward";
 }
@@ -145,7 +142,7 @@ TEST(MainFrame, EditValuesWithoutABoardOpensTheChosenEepromWindow) {
     f.Start();
     f.frame->Model().SetEditChip(ChipQ620);
     f.frame->RunCommand(CmdSerialEeprom);
-    ASSERT_NE(f.frame->ToolWidget(24), nullptr);
+    ASSERT_NE(f.frame->ToolWidget(ViewQ620Eeprom), nullptr);
     EXPECT_TRUE(f.prompter.Shown().empty()) << "no board is asked in mode None";
 }
 
@@ -175,7 +172,7 @@ TEST(MainFrame, ConnectAndDisconnectShowTheMode) {
     EXPECT_EQ(f.frame->windowTitle(), "Serial Mode - Connected to: Device ID: A620,  Vendor ID: 5E2D");
     EXPECT_EQ(f.frame->ConnectButton()->text(), "Disconnect from IOP");
     EXPECT_EQ(MenuTitles(*f.frame)[2], "Q6&20 Registers");
-    EXPECT_TRUE(Enabled(*f.frame, 32851));
+    EXPECT_TRUE(Enabled(*f.frame, CmdQ620Cpu));
     EXPECT_FALSE(Enabled(*f.frame, CmdProperties));
 
     ASSERT_TRUE(f.frame->RunConnectCommand());

@@ -37,9 +37,11 @@ void WithModal(const std::function<void()>& open, const std::function<void(QDial
 
 ToolWindowCatalog EveryViewCatalog() {
     ToolWindowCatalog catalog;
-    for (const ToolView& view : ToolViews()) {
-        catalog.Add(view.viewNumber, [caption = view.caption](const ToolWindowEnv& env) -> QWidget* {
-            auto* window = new QLabel(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())), &env.frame);
+    for (const ViewKind kind : {ViewKind::SelectDevice, ViewKind::Download, ViewKind::Eeprom, ViewKind::Memory,
+                                ViewKind::Register}) {
+        catalog.Add(kind, [](const ToolWindowEnv& env, const ToolView& view) -> QWidget* {
+            auto* window =
+                new QLabel(QString::fromUtf8(view.caption.data(), static_cast<int>(view.caption.size())), &env.parent);
             window->setWindowFlag(Qt::Window);
             return window;
         });
@@ -51,7 +53,7 @@ FrameFixture::FrameFixture(std::vector<FakeBoardsApi::Board> boards, bool withSe
     : AppFixture(std::move(boards)) {
     ToolWindowCatalog catalog = EveryViewCatalog();
     if (withSelectView)
-        catalog.Add(ViewSelectDevice, [](const ToolWindowEnv& env) { return MakeSelectDeviceView(env); });
+        catalog.Add(ViewKind::SelectDevice, MakeSelectDeviceView);
     frame = std::make_unique<CMainFrame>(*app, std::move(catalog));
     Ctx().SetFrame(frame.get());
 }

@@ -27,7 +27,7 @@ struct TemporarySettings {
     QTemporaryDir dir;
 };
 
-// Every view number opens a plain window captioned as its view.
+// Every view opens a plain window captioned as its view.
 ToolWindowCatalog EveryViewCatalog();
 
 struct FrameFixture : AppFixture {

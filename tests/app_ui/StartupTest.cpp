@@ -44,7 +44,7 @@ TEST(Startup, EditValuesNeedsAChipAndOpensItsEepromWindow) {
     Settle();
     EXPECT_TRUE(f.frame->isVisible());
     EXPECT_EQ(f.Ctx().m_device.chipType, Chip6275);
-    EXPECT_NE(f.frame->ToolWidget(26), nullptr) << "the 6275 EEPROM window";
+    EXPECT_NE(f.frame->ToolWidget(View6275Eeprom), nullptr) << "the 6275 EEPROM window";
 }
 
 TEST(Startup, AFailedConnectKeepsTheDialogForAnotherTry) {

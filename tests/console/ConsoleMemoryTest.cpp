@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "ConsoleFixture.h"
-#include "console/HexFormat.h"
+#include "access/HexFormat.h"
 
 using Rows = std::vector<std::string>;
 

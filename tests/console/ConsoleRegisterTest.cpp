@@ -1,12 +1,11 @@
 // reg, pci, ports, vars, ver and expressions on simulated boards.
 
 #include "ConsoleFixture.h"
-#include "console/Expression.h"
-#include "console/HexFormat.h"
-#include "console/ParseHex.h"
 #include "access/DeviceScan.h"
+#include "access/HexFormat.h"
 #include "console/ConsoleVariables.h"
-#include "sim/RecordingQivApi.h"
+#include "console/Expression.h"
+#include "support/RecordingQivApi.h"
 
 using Rows = std::vector<std::string>;
 
@@ -125,21 +124,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Expressions,
                                            ExpressionCase{"s0+", false, 0}, ExpressionCase{"+10", false, 0},
                                            ExpressionCase{"s0+s1+4", false, 0}, ExpressionCase{"0x10", false, 0},
                                            ExpressionCase{"", false, 0}, ExpressionCase{"s4", false, 0}));
-
-TEST(ParseHex, AcceptsOnlyHexDigitsAndSaturates) {
-    uint32_t value = 7;
-    EXPECT_FALSE(ParseHex("", 16, value));
-    EXPECT_FALSE(ParseHex("1g", 16, value));
-    EXPECT_FALSE(ParseHex(" 1", 16, value));
-    EXPECT_EQ(value, 7u);
-    ASSERT_TRUE(ParseHex("aBc", 16, value));
-    EXPECT_EQ(value, 0xABCu);
-    ASSERT_TRUE(ParseHex("100000000", 16, value));
-    EXPECT_EQ(value, 0xFFFFFFFFu);
-    // Other bases stop at the first digit they lack.
-    ASSERT_TRUE(ParseHex("19a", 10, value));
-    EXPECT_EQ(value, 19u);
-}
 
 // A device library without a DMA scratch buffer, as on real boards reached
 // through sysfs.

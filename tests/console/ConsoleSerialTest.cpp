@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "ConsoleFixture.h"
-#include "console/HexFormat.h"
+#include "access/HexFormat.h"
 
 using Rows = std::vector<std::string>;
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "console/TextSink.h"
+#include "access/TextSink.h"
 
 class RecordingSink : public TextSink {
 public:

@@ -45,7 +45,7 @@ TEST(SerialAddressMap, TheEmulatedBoardShowsEachRegisterWhereTheHostLooks) {
         SimBoard& board = monitor.Board();
         auto lock = board.Lock();
         const SerialChipMap& map = *SerialChipMapFor(ChipInfoFor(chip)->typeCode);
-        const uint32_t registers = chip == ChipQ620 ? 0x300 : board.Chip().Table().registerBytes;
+        const uint32_t registers = chip == ChipQ620 ? 0x300 : board.Chip().Facts().registerBytes;
         for (uint32_t offset = 0; offset < registers; offset += 4) {
             const uint32_t address = BoardMonitor::kRegisterBase + RegisterAddress(map, offset);
             const uint32_t marker = 0xA5000000 | offset;

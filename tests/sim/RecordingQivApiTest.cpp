@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "sim/RecordingQivApi.h"
 #include "sim/SimFixture.h"
+#include "support/RecordingQivApi.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST_F(RecordingQivApiTest, RecordsEachCallWithItsArgumentsInHex) {
         "QivPciDeviceClose()",
     };
     EXPECT_EQ(recorder.Calls(), expected);
-    EXPECT_TRUE(Chip(k6271).Register(0x6C) & SimChip::kSoftwareReset) << "the write was forwarded";
+    EXPECT_TRUE(Chip(k6271).Register(0x6C) & kControlSoftwareReset) << "the write was forwarded";
     EXPECT_NE(recorder.QivBusIopWrite(handle, 0, 0, 1, &one, 1, QivWidth8), kQivSuccess)
         << "results come from the inner layer";
 

@@ -32,13 +32,13 @@ protected:
 };
 
 TEST_P(SimChipControlTest, EepromPresentBitFollowsTheEepromAndIsReadOnly) {
-    EXPECT_TRUE(chip.Register(control) & SimChip::kEepromPresent);
+    EXPECT_TRUE(chip.Register(control) & kControlEepromPresent);
     ASSERT_TRUE(chip.WriteRegister(control, 0, SimSide::Pci));
-    EXPECT_TRUE(chip.Register(control) & SimChip::kEepromPresent);
+    EXPECT_TRUE(chip.Register(control) & kControlEepromPresent);
     chip.SetEepromPresent(false);
-    EXPECT_FALSE(chip.Register(control) & SimChip::kEepromPresent);
-    ASSERT_TRUE(chip.WriteRegister(control, SimChip::kEepromPresent, SimSide::Pci));
-    EXPECT_FALSE(chip.Register(control) & SimChip::kEepromPresent);
+    EXPECT_FALSE(chip.Register(control) & kControlEepromPresent);
+    ASSERT_TRUE(chip.WriteRegister(control, kControlEepromPresent, SimSide::Pci));
+    EXPECT_FALSE(chip.Register(control) & kControlEepromPresent);
 }
 
 TEST_P(SimChipControlTest, SoftwareResetRestoresResetValuesAndClearsPciSettings) {
@@ -49,7 +49,7 @@ TEST_P(SimChipControlTest, SoftwareResetRestoresResetValuesAndClearsPciSettings)
     if (table.hasCapabilities) chip.Config().Write(0x44, 0x00000100);
     board.Ram().SetByte(0x10, 0x99);
 
-    ASSERT_TRUE(chip.WriteRegister(control, SimChip::kSoftwareReset, SimSide::Pci));
+    ASSERT_TRUE(chip.WriteRegister(control, kControlSoftwareReset, SimSide::Pci));
     for (uint32_t offset : chip.Layout().mailboxes) EXPECT_EQ(chip.Register(offset), 0u) << std::hex << offset;
     EXPECT_NE(chip.Register(GetParam().loadedRegister), 0x22222222u);
     EXPECT_EQ(chip.Config().Byte(0x3C), 0u) << "interrupt line";
@@ -58,18 +58,18 @@ TEST_P(SimChipControlTest, SoftwareResetRestoresResetValuesAndClearsPciSettings)
     }
     EXPECT_EQ(board.Ram().Byte(0x10), 0x99) << "RAM keeps its contents";
     EXPECT_EQ(chip.Config().Read(0x00) >> 16, board.DeviceId()) << "identity stays";
-    EXPECT_TRUE(chip.Register(control) & SimChip::kSoftwareReset) << "held until the host clears it";
+    EXPECT_TRUE(chip.Register(control) & kControlSoftwareReset) << "held until the host clears it";
 }
 
 TEST_P(SimChipControlTest, ReloadTakesTheEepromImageOnlyWhenPresent) {
     chip.SetEepromField(GetParam().eepromOffset, 4, 0x13572468);
-    ASSERT_TRUE(chip.WriteRegister(control, SimChip::kReloadFromEeprom, SimSide::Pci));
+    ASSERT_TRUE(chip.WriteRegister(control, kControlReloadEeprom, SimSide::Pci));
     EXPECT_EQ(chip.Register(GetParam().loadedRegister), 0x13572468u);
-    EXPECT_FALSE(chip.Register(control) & SimChip::kReloadFromEeprom) << "the reload completes at once";
+    EXPECT_FALSE(chip.Register(control) & kControlReloadEeprom) << "the reload completes at once";
 
     chip.SetEepromField(GetParam().eepromOffset, 4, 0x0BADF00D);
     chip.SetEepromPresent(false);
-    ASSERT_TRUE(chip.WriteRegister(control, SimChip::kReloadFromEeprom, SimSide::Pci));
+    ASSERT_TRUE(chip.WriteRegister(control, kControlReloadEeprom, SimSide::Pci));
     EXPECT_EQ(chip.Register(GetParam().loadedRegister), 0x13572468u);
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "access/DeviceScan.h"
-#include "sim/RecordingQivApi.h"
 #include "sim/SimFixture.h"
+#include "support/RecordingQivApi.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -81,8 +81,8 @@ TEST_P(SimResetIopTest, ResetWithEepromKeepsPciSettingsAndReloadsTheRest) {
         EXPECT_EQ(chip.Register(mailboxes[2]), 0u) << "other mailboxes are cleared";
     }
     EXPECT_EQ(chip.Register(c.loadedRegister), 0x5EED0000u);
-    const uint32_t control = chip.Register(chip.Table().controlOffset);
-    EXPECT_EQ(control & (SimChip::kSoftwareReset | SimChip::kReloadFromEeprom), 0u);
+    const uint32_t control = chip.Register(chip.Facts().control);
+    EXPECT_EQ(control & (kControlSoftwareReset | kControlReloadEeprom), 0u);
     EXPECT_FALSE(board.Board().CpuHeld());
     EXPECT_EQ(board.sleeper.Total(), c.waits);
     EXPECT_TRUE(board.prompter.Shown().empty());

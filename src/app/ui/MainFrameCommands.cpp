@@ -37,7 +37,9 @@ void CMainFrame::OpenToolWindow(int viewNumber) {
 }
 
 ToolWindow* CMainFrame::CreateToolWindow(int viewNumber) {
-    QWidget* widget = m_catalog.Make(viewNumber, ToolWindowEnv{m_app, *this});
+    const Pane& console = PaneOf(PaneRole::Console);
+    const ToolWindowEnv env{m_app.Context(), {console.refreshVariables, console.variablesChanged}, *this};
+    QWidget* widget = m_catalog.Make(viewNumber, env);
     if (!widget) return nullptr;
     widget->setAttribute(Qt::WA_DeleteOnClose);
     if (!widget->isWindow()) widget->setWindowFlag(Qt::Window);

@@ -12,9 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/TarvikApp.h"
 #include "app/ui/Artwork.h"
-#include "app/ui/MainFrame.h"
 
 namespace {
 
@@ -32,8 +30,8 @@ std::optional<ListKey> ListKeyOf(int key) {
 
 }  // namespace
 
-CSelectDeviceView::CSelectDeviceView(CTarvikApp& app, CMainFrame& frame)
-    : QDialog(&frame), m_frame(frame), m_model(app.Context()) {
+CSelectDeviceView::CSelectDeviceView(DeviceContext& ctx, QWidget& parent)
+    : QDialog(&parent), m_ctx(ctx), m_model(ctx) {
     setWindowTitle("Select a PCI Device");
 
     m_list = new QTreeWidget;
@@ -64,7 +62,7 @@ CSelectDeviceView::CSelectDeviceView(CTarvikApp& app, CMainFrame& frame)
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         m_model.Mark(m_list->indexOfTopLevelItem(item));
         SelectAndClose();
-        m_frame.UpdateModeDisplay();
+        m_ctx.Frame().UpdateModeDisplay();
     });
 
     auto* devices = new QGroupBox("PCI Devices found");
@@ -131,4 +129,6 @@ void CSelectDeviceView::SelectAndClose() {
     close();
 }
 
-QWidget* MakeSelectDeviceView(const ToolWindowEnv& env) { return new CSelectDeviceView(env.app, env.frame); }
+QWidget* MakeSelectDeviceView(const ToolWindowEnv& env, const ToolView&) {
+    return new CSelectDeviceView(env.ctx, env.parent);
+}

@@ -16,7 +16,7 @@ class QTreeWidget;
 class CSelectDeviceView : public QDialog {
     Q_OBJECT
 public:
-    CSelectDeviceView(CTarvikApp& app, CMainFrame& frame);
+    CSelectDeviceView(DeviceContext& ctx, QWidget& parent);
 
     QTreeWidget* List() const { return m_list; }
     QRadioButton* ChipRadio(int index) const { return m_chipRadios[static_cast<size_t>(index)]; }
@@ -29,7 +29,7 @@ private:
     void ShowChip();
     void SelectAndClose();
 
-    CMainFrame& m_frame;
+    DeviceContext& m_ctx;
     CDeviceSelectModel m_model;
     QTreeWidget* m_list = nullptr;
     QButtonGroup* m_chipGroup = nullptr;
@@ -37,4 +37,4 @@ private:
     int m_shownChip = -1;  // the checked radio button, -1 for none
 };
 
-QWidget* MakeSelectDeviceView(const ToolWindowEnv& env);
+QWidget* MakeSelectDeviceView(const ToolWindowEnv& env, const ToolView& view);

@@ -1,15 +1,21 @@
 #include "app/ui/ToolWindowCatalog.h"
 
-#include "app/FrameTables.h"
 #include "app/ui/SelectDeviceView.h"
 
+bool ToolWindowCatalog::Has(int viewNumber) const {
+    const ToolView* view = FindToolView(viewNumber);
+    return view && m_makers.count(view->kind) != 0;
+}
+
 QWidget* ToolWindowCatalog::Make(int viewNumber, const ToolWindowEnv& env) const {
-    const auto maker = m_makers.find(viewNumber);
-    return maker == m_makers.end() ? nullptr : maker->second(env);
+    const ToolView* view = FindToolView(viewNumber);
+    if (!view) return nullptr;
+    const auto maker = m_makers.find(view->kind);
+    return maker == m_makers.end() ? nullptr : maker->second(env, *view);
 }
 
 ToolWindowCatalog ProgramToolWindows() {
     ToolWindowCatalog catalog;
-    catalog.Add(ViewSelectDevice, [](const ToolWindowEnv& env) { return MakeSelectDeviceView(env); });
+    catalog.Add(ViewKind::SelectDevice, MakeSelectDeviceView);
     return catalog;
 }

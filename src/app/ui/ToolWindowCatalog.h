@@ -1,33 +1,46 @@
 #pragma once
-// Which tool window each view number opens. The main window keeps one slot
-// per view number, opens a window through its maker, and hears of its
-// closing when the widget is destroyed; a command whose view number has no
-// maker stays disabled.
+// Which widget each kind of tool window is. The main window keeps one slot
+// per view number, opens a window through the maker of its view's kind, and
+// hears of its closing when the widget is destroyed; a command whose view
+// has no maker stays disabled.
 
 #include <QWidget>
 
 #include <functional>
 #include <map>
 
-class CMainFrame;
-class CTarvikApp;
+#include "access/DeviceContext.h"
+#include "app/FrameTables.h"
 
-struct ToolWindowEnv {
-    CTarvikApp& app;
-    CMainFrame& frame;  // parent of the window
+// What the console is told when a tool window changed what its variables
+// describe; an empty hook does nothing.
+struct ConsoleHooks {
+    std::function<void()> refreshVariables;  // read the console variables now
+    std::function<void()> variablesChanged;  // read them before the next command
 };
 
-// Makes the window (shown by the main window), or nothing when it cannot come up.
-using ToolWindowMaker = std::function<QWidget*(const ToolWindowEnv&)>;
+// What a tool window gets to work with: the device state (whose Ask() is the
+// prompter for its questions and messages), the console's hooks, and the
+// main window as its parent.
+struct ToolWindowEnv {
+    DeviceContext& ctx;
+    ConsoleHooks console;
+    QWidget& parent;
+};
+
+// Makes the window of one view (shown by the main window), or nothing when
+// it cannot come up.
+using ToolWindowMaker = std::function<QWidget*(const ToolWindowEnv&, const ToolView&)>;
 
 class ToolWindowCatalog {
 public:
-    void Add(int viewNumber, ToolWindowMaker maker) { m_makers[viewNumber] = std::move(maker); }
-    bool Has(int viewNumber) const { return m_makers.count(viewNumber) != 0; }
+    // One entry serves every view number of the kind.
+    void Add(ViewKind kind, ToolWindowMaker maker) { m_makers[kind] = std::move(maker); }
+    bool Has(int viewNumber) const;
     QWidget* Make(int viewNumber, const ToolWindowEnv& env) const;
 
 private:
-    std::map<int, ToolWindowMaker> m_makers;
+    std::map<ViewKind, ToolWindowMaker> m_makers;
 };
 
 // Every tool window of the program: the one place a new kind is added.

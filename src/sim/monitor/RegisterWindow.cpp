@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "access/ChipFacts.h"
+
 namespace {
 
 using Region = RegisterWindowLayout::Region;
@@ -11,7 +13,8 @@ using Target = RegisterWindowLayout::Target;
 // 6271 and 6273: the configuration header, then the local registers from
 // 80h. The local side sees mailboxes 0 and 1 at C0h and C4h, where the rule
 // would put registers 40h and 44h; those two appear at F8h and FCh instead.
-constexpr std::array<Swap, 4> kBridgeSwaps{{{0xC0, 0x78}, {0xC4, 0x7C}, {0xF8, 0x40}, {0xFC, 0x44}}};
+constexpr std::array<Swap, 4> kBridgeSwaps{
+    {{0xC0, chip_facts::kBridgeMailboxes[0]}, {0xC4, chip_facts::kBridgeMailboxes[1]}, {0xF8, 0x40}, {0xFC, 0x44}}};
 constexpr std::array<Region, 2> k6271Regions{{{0x000, 0x80, Target::Config, 0x00}, {0x080, 0x100, Target::Registers, 0}}};
 // The 6273's capability registers follow its local registers.
 constexpr std::array<Region, 3> k6273Regions{{

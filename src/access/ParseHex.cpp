@@ -1,4 +1,4 @@
-#include "console/ParseHex.h"
+#include "access/ParseHex.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,4 +24,9 @@ bool ParseHex(std::string_view text, int base, uint32_t& value) {
     }
     value = static_cast<uint32_t>(result);
     return true;
+}
+
+std::optional<uint32_t> ReadHexField(std::string_view text) {
+    uint32_t value = 0;
+    return ParseHex(text, 16, value) ? std::optional<uint32_t>(value) : std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "sim/RecordingQivApi.h"
+#include "support/RecordingQivApi.h"
 
 #include <cstdio>
 #include <initializer_list>

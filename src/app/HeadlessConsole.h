@@ -1,0 +1,9 @@
+#pragma once
+// `tarvik --console`: start-up without windows, then the console on the
+// standard streams. Message boxes go to standard error, questions take the
+// --yes/--no answer.
+
+struct CommandLine;
+
+// Returns the exit status.
+int RunHeadlessConsole(const CommandLine& options);

@@ -1,0 +1,25 @@
+#include "app/SerialLinkSetup.h"
+
+#include <algorithm>
+
+#include "serial/SerialLink.h"
+#include "sim/monitor/PtyBoard.h"
+
+bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const std::vector<ChipType>& emulatedChips) {
+    CSerialChipAccess* access = SerialAccessOf(ctx);
+    if (!access) return false;
+    if (!device.empty()) {
+        access->SetDeviceOverride(device);
+        return true;
+    }
+    const auto chip = std::find_if(emulatedChips.begin(), emulatedChips.end(), HasResidentMonitor);
+    if (chip == emulatedChips.end()) return true;
+    std::string error;
+    auto board = PtyBoard::Create(*chip, MonitorOptions{}, error);
+    if (!board) {
+        ctx.Ask().Message("ERROR: Unable to start the emulated board.\n\n" + error);
+        return false;
+    }
+    access->UseLocalBoard(std::move(board));
+    return true;
+}
