@@ -20,7 +20,7 @@ struct Outcome {
     int status = -1;
 };
 
-Outcome Run(const std::string& arguments, const std::string& input = "") {
+Outcome RunTarvik(const std::string& arguments, const std::string& input = "") {
     const std::string command = std::string(TARVIK_BINARY) + " " + arguments + " 2>/dev/null" +
                                 (input.empty() ? " </dev/null" : " <<'END'\n" + input + "END\n");
     Outcome outcome;
@@ -43,20 +43,20 @@ std::string ValueOf(const std::string& listing, const std::string& offsetAndLabe
 }
 
 TEST(RegisterListing, PrintsTheLocalConfigurationViewAsTheConsoleReadsIt) {
-    const Outcome listing = Run("--simulate=6273 --registers=9");
+    const Outcome listing = RunTarvik("--simulate=6273 --registers=9");
     ASSERT_EQ(listing.status, 0);
     EXPECT_EQ(listing.out.substr(0, listing.out.find('\n')), "== Local Configuration Registers ==");
     EXPECT_TRUE(Has(listing.out, "(00h)\tSize in byte:\t1,048,576\n")) << listing.out;
     EXPECT_TRUE(Has(listing.out, "(0Eh)\tSerial EEPROM Write-Protected Address\t")) << listing.out;
     EXPECT_TRUE(Has(listing.out, "(14h)\tDelay\t")) << listing.out;
 
-    const Outcome console = Run("--console --simulate=6273", "reg 0\nreg f8\n");
+    const Outcome console = RunTarvik("--console --simulate=6273", "reg 0\nreg f8\n");
     EXPECT_TRUE(Has(console.out, "00000000: " + ValueOf(listing.out, "(00h)\tLocal0 Range"))) << console.out;
     EXPECT_TRUE(Has(console.out, "000000F8: " + ValueOf(listing.out, "(F8h)\tRegion1 Descriptor"))) << console.out;
 }
 
 TEST(RegisterListing, AllViewsOfAChipComeInMenuOrder) {
-    const Outcome listing = Run("--simulate=6271 --registers");
+    const Outcome listing = RunTarvik("--simulate=6271 --registers");
     ASSERT_EQ(listing.status, 0);
     const std::string captions[] = {"== PCI Registers ==", "== Local Configuration Registers ==", "== Run Time Registers ==",
                                     "== DMA Registers ==", "== Messaging Queue Registers =="};
@@ -70,16 +70,16 @@ TEST(RegisterListing, AllViewsOfAChipComeInMenuOrder) {
 
 TEST(RegisterListing, EveryChipsViewsLoadOnTheSimulator) {
     for (const char* chip : {"6271", "6273", "q620", "6275"}) {
-        const Outcome listing = Run(std::string("--simulate=") + chip + " --registers");
+        const Outcome listing = RunTarvik(std::string("--simulate=") + chip + " --registers");
         EXPECT_EQ(listing.status, 0) << chip;
         EXPECT_FALSE(Has(listing.out, "Q620 CPU Registers")) << "the CPU view needs serial mode";
     }
 }
 
 TEST(RegisterListing, AViewThatCannotBeReadOrDoesNotExistFails) {
-    EXPECT_EQ(Run("--simulate=q620 --registers=23").status, 1);
-    EXPECT_EQ(Run("--simulate=6271 --registers=9").status, 1);
-    EXPECT_EQ(Run("--simulate=6271 --registers=x").status, 2);
+    EXPECT_EQ(RunTarvik("--simulate=q620 --registers=23").status, 1);
+    EXPECT_EQ(RunTarvik("--simulate=6271 --registers=9").status, 1);
+    EXPECT_EQ(RunTarvik("--simulate=6271 --registers=x").status, 2);
 }
 
 // tarvik-board on a pty, stopped when the test ends.
@@ -115,9 +115,9 @@ private:
 TEST(RegisterListing, SerialModeShowsTheLocalBusLabels) {
     EmulatedBoardProcess board("6273");
     ASSERT_FALSE(board.path.empty());
-    const Outcome serial = Run("--simulate=6271 --serial " + board.path + " --registers=9");
+    const Outcome serial = RunTarvik("--simulate=6271 --serial " + board.path + " --registers=9");
     ASSERT_EQ(serial.status, 0) << serial.out;
-    const Outcome pci = Run("--simulate=6273 --registers=9");
+    const Outcome pci = RunTarvik("--simulate=6273 --registers=9");
     EXPECT_TRUE(Has(serial.out, "(80h)\tLocal0 Range\t" + ValueOf(pci.out, "(00h)\tLocal0 Range") + "\n")) << serial.out;
     EXPECT_TRUE(Has(serial.out, "(8Dh)\tLocal Misc. Control\t")) << serial.out;
     EXPECT_TRUE(Has(serial.out, "(17Ch)\tDM Dual Addr Cycle\t")) << serial.out;
