@@ -20,7 +20,7 @@ struct DialogWrite {
 struct DialogOutcome {
     bool close = false;
     bool accepted = false;             // the value is the dialog's result
-    std::optional<size_t> focusField;  // gets the focus with its text selected
+    std::optional<size_t> focusField = std::nullopt;  // gets the focus with its text selected
 };
 
 class BitFieldModel {

@@ -10,7 +10,7 @@
 
 struct ViewAction {
     bool close = false;
-    std::optional<size_t> focusField;  // gets the focus with its whole text selected
+    std::optional<size_t> focusField = std::nullopt;  // gets the focus with its whole text selected
 };
 
 // How a detail dialog is to be opened for a row.
@@ -19,7 +19,7 @@ struct DetailsRequest {
     uint32_t value = 0;
     bool writeMode = false;  // the dialog writes `offset` itself on OK
     uint32_t offset = 0;
-    ViewAction action;  // when the dialog cannot open
+    ViewAction action = {};  // when the dialog cannot open
 };
 
 class ViewProtocol {
