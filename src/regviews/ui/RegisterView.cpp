@@ -31,6 +31,8 @@ QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 constexpr int kRowsPerColumn = 20;       // a longer list of rows continues in a second column
 constexpr int kSectionsPerLine = 2;
 constexpr int kFieldPaddingChars = 2;
+constexpr int kScrollSlack = 4;           // the scroll area's frame
+constexpr int kSizeChars = 13;          // 4,294,967,296
 constexpr int kColumnsPerRow = 5;        // offset, label, field, controls, details
 constexpr double kMaxScreenShare = 0.85;  // of the screen's height before the form scrolls
 
@@ -66,18 +68,7 @@ void CRegisterView::BuildForm() {
     for (size_t row = 0; row < m_model->RowCount(); ++row) {
         const std::string_view section = m_model->Row(row).section;
         if (section.empty()) {
-            const int column = plainRows / kRowsPerColumn;
-            MakeRow(row, form, plain, plainRows % kRowsPerColumn);
-            if (column > 0) {
-                // Move the row's widgets into the next column of the grid.
-                for (int c = 0; c < kColumnsPerRow; ++c) {
-                    QLayoutItem* item = plain->itemAtPosition(plainRows % kRowsPerColumn, c);
-                    if (!item || !item->widget()) continue;
-                    QWidget* w = item->widget();
-                    plain->removeWidget(w);
-                    plain->addWidget(w, plainRows % kRowsPerColumn, column * kColumnsPerRow + c);
-                }
-            }
+            MakeRow(row, form, plain, plainRows % kRowsPerColumn, plainRows / kRowsPerColumn * kColumnsPerRow);
             ++plainRows;
             continue;
         }
@@ -88,7 +79,7 @@ void CRegisterView::BuildForm() {
             boxes[section] = {new QGridLayout(box), 0};
         }
         auto& [grid, lines] = boxes[section];
-        MakeRow(row, grid->parentWidget(), grid, lines++);
+        MakeRow(row, grid->parentWidget(), grid, lines++, 0);
     }
     formLayout->addStretch();
 
@@ -96,16 +87,27 @@ void CRegisterView::BuildForm() {
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    const QSize wanted = form->sizeHint();
-    const int maxHeight = static_cast<int>((screen() ? screen()->availableGeometry().height() : wanted.height()) * kMaxScreenShare);
-    scroll->setMinimumSize(wanted.width() + scroll->verticalScrollBar()->sizeHint().width(), std::min(wanted.height(), maxHeight));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = scroll;
+    FitScrollArea();
     outer->addWidget(scroll);
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     AddButtons(buttons);
 }
 
-QWidget* CRegisterView::MakeRow(size_t row, QWidget* parent, QGridLayout* grid, int line) {
+// The whole width of the form, and as much of its height as the screen allows.
+void CRegisterView::FitScrollArea() {
+    QWidget* form = m_scroll->widget();
+    form->ensurePolished();
+    if (form->layout()) form->layout()->activate();
+    const QSize wanted = form->sizeHint();
+    const int maxHeight = static_cast<int>((screen() ? screen()->availableGeometry().height() : wanted.height()) * kMaxScreenShare);
+    m_scroll->setMinimumSize(wanted.width() + m_scroll->verticalScrollBar()->sizeHint().width() + kScrollSlack,
+                             std::min(wanted.height(), maxHeight));
+}
+
+QWidget* CRegisterView::MakeRow(size_t row, QWidget* parent, QGridLayout* grid, int line, int first) {
     const RegisterRow& r = m_model->Row(row);
     RowWidgets& w = m_rows[row];
     w.offset = new QLabel(parent);
@@ -118,9 +120,9 @@ QWidget* CRegisterView::MakeRow(size_t row, QWidget* parent, QGridLayout* grid, 
     w.edit->installEventFilter(this);
     label->setBuddy(w.edit);
     connect(w.edit, &QLineEdit::textEdited, this, [this, row](const QString& text) { m_model->SetText(row, text.toStdString()); });
-    grid->addWidget(w.offset, line, OffsetColumn);
-    grid->addWidget(label, line, LabelColumn);
-    grid->addWidget(w.edit, line, FieldColumn);
+    grid->addWidget(w.offset, line, first + OffsetColumn);
+    grid->addWidget(label, line, first + LabelColumn);
+    grid->addWidget(w.edit, line, first + FieldColumn);
 
     if (!r.controls.empty()) {
         auto* controls = new QWidget(parent);
@@ -129,14 +131,14 @@ QWidget* CRegisterView::MakeRow(size_t row, QWidget* parent, QGridLayout* grid, 
         w.controls.resize(r.controls.size());
         for (size_t c = 0; c < r.controls.size(); ++c) h->addWidget(MakeControl(row, c, controls));
         h->addStretch();
-        grid->addWidget(controls, line, ControlsColumn);
+        grid->addWidget(controls, line, first + ControlsColumn);
     }
     // A Details button only where the dialog's layout exists.
     if (r.dialog != DialogId::None && FindDialogLayout(r.dialog)) {
         w.details = new QPushButton(r.part.Whole() ? tr("Details...") : QStringLiteral("->"), parent);
         w.details->setAutoDefault(false);
         connect(w.details, &QPushButton::clicked, this, [this, row] { OpenDetails(row); });
-        grid->addWidget(w.details, line, DetailsColumn);
+        grid->addWidget(w.details, line, first + DetailsColumn);
     }
     return w.edit;
 }
@@ -188,6 +190,8 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
             auto* text = new QLineEdit(box);
             text->setReadOnly(true);
             text->setFocusPolicy(Qt::NoFocus);
+            const int chars = c.kind == ControlKind::SizeText ? kSizeChars : c.digits;
+            text->setFixedWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('D')) * (chars + kFieldPaddingChars));
             h->addWidget(new QLabel(Qs(c.label), box));
             h->addWidget(text);
             widgets.push_back(text);
@@ -339,6 +343,9 @@ void CRegisterView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_shown) return;
     m_shown = true;
+    // Styles settle the buttons' sizes only now.
+    FitScrollArea();
+    adjustSize();
     // A write-through view opens centred over its owner.
     if (m_model->Group().protocol == EditProtocol::WriteThrough && parentWidget())
         move(parentWidget()->window()->geometry().center() - rect().center());

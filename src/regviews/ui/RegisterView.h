@@ -55,9 +55,11 @@ private:
     };
 
     void BuildForm();
-    QWidget* MakeRow(size_t row, QWidget* parent, class QGridLayout* grid, int line);
+    // Puts the row's widgets on `line` of the grid from column `first` on.
+    QWidget* MakeRow(size_t row, QWidget* parent, class QGridLayout* grid, int line, int first);
     QWidget* MakeControl(size_t row, size_t control, QWidget* parent);
     void AddButtons(class QBoxLayout* layout);
+    void FitScrollArea();
     void Sync();
     void Run(const ViewAction& action);
     void OpenDetails(size_t row);
@@ -68,6 +70,7 @@ private:
     std::vector<RowWidgets> m_rows;
     std::vector<QPushButton*> m_buttons;
     QPushButton* m_ok = nullptr;
+    class QScrollArea* m_scroll = nullptr;
     DialogRunner m_runDialog;
     bool m_busy = false;     // a protocol action is running: focus changes commit nothing
     bool m_closing = false;  // the protocol has agreed to close
