@@ -201,6 +201,6 @@ TEST_P(EveryView, OpensFromItsMenuAndComesToTheFrontWithoutRereading) {
 
 INSTANTIATE_TEST_SUITE_P(Chips, EveryView,
                          ::testing::Values(ChipCase{Chip6271}, ChipCase{Chip6273}, ChipCase{ChipQ620}, ChipCase{Chip6275}),
-                         [](const auto& info) { return "Chip" + std::string(ChipInfoFor(info.param.chip)->simName); });
+                         [](const auto& test) { return "Chip" + std::string(ChipInfoFor(test.param.chip)->simName); });
 
 }  // namespace
