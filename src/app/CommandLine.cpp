@@ -23,6 +23,18 @@ std::optional<std::vector<ChipType>> ParseChipList(const std::string& list, std:
     return chips;
 }
 
+// A decimal view number from 1 to 99; 0 for anything else.
+int ParseViewNumber(const std::string& text) {
+    constexpr size_t kMaxDigits = 2;
+    if (text.empty() || text.size() > kMaxDigits) return 0;
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -41,6 +53,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             options.simulatedChips = *chips;
         } else if (arg == "--list") {
             options.list = true;
+        } else if (arg == "--registers") {
+            options.registers = true;
+        } else if (arg.starts_with("--registers=")) {
+            options.registers = true;
+            options.registersView = ParseViewNumber(arg.substr(12));
+            if (options.registersView == 0) return {std::nullopt, "--registers= needs a view number"};
         } else if (arg == "--console") {
             options.console = true;
         } else if (arg == "--yes" || arg == "--no") {
@@ -63,7 +81,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }
     }
-    if (options.list && options.console) return {std::nullopt, "--list and --console exclude each other"};
+    if (options.list + options.console + options.registers > 1)
+        return {std::nullopt, "--list, --console and --registers exclude each other"};
     return {options, {}};
 }
 
@@ -77,6 +96,8 @@ std::string UsageText(const std::string& program) {
            "                     q620, 6275), all four by default\n"
            "  --list             print one line per device found and exit\n"
            "  --console          run the console on standard input and output, no windows\n"
+           "  --registers[=N]    print the register views of the device's chip (or view\n"
+           "                     number N only) and exit\n"
            "  --yes, --no        answer to questions in the console (default --no)\n"
            "  --serial DEVICE    use DEVICE (a tty) for the serial link\n"
            "  --help             show this text and exit\n"

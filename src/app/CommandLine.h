@@ -13,6 +13,8 @@ struct CommandLine {
     std::vector<ChipType> simulatedChips;  // in bus order; all four by default
     bool list = false;                     // print the scanned devices and exit
     bool console = false;                  // headless console on standard input/output
+    bool registers = false;                // print the chip's register views and exit
+    int registersView = 0;                 // only this view number; 0 for all of them
     bool answerYes = false;                // answer for questions in the headless console
     std::string serialDevice;              // overrides the chosen COM port's device
     bool help = false;

@@ -1,5 +1,5 @@
 // The tarvik program: parses the command line, chooses the device library
-// backend and starts the main window, the headless console or the listing.
+// backend and starts the main window, the headless console or a listing.
 
 #include <cstdio>
 #include <string>
@@ -9,6 +9,7 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessConsole.h"
+#include "app/RegisterListing.h"
 #include "app/TarvikApp.h"
 #include "app/ui/GuiMain.h"
 
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     }
     if (options.console) return RunHeadlessConsole(options);
     if (options.list) return ListDevices(options);
+    if (options.registers) return RunRegisterListing(options);
     return RunGui(argc, argv, options);
 }

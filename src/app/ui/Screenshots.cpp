@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include <cstdio>
+#include <tuple>
 
 #include "app/Backend.h"
 #include "app/TarvikApp.h"
@@ -22,6 +23,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SelectOptionDlg.h"
+#include "regviews/ui/BitFieldDialog.h"
 
 namespace {
 
@@ -143,6 +145,26 @@ void MainWindows() {
     }
 }
 
+// A write-through view (6273), a deferred one (Q620) and a detail dialog.
+void RegisterViews() {
+    constexpr int kLocal6273 = 9;
+    constexpr int kLocalQ620 = 21;
+    for (const auto& [chip, view, name] : {std::tuple{Chip6273, kLocal6273, "regview-6273-local"},
+                                           std::tuple{ChipQ620, kLocalQ620, "regview-q620-local"}}) {
+        Program program({chip});
+        program.frame->OpenToolWindow(view);
+        QWidget* window = program.frame->ToolWidget(view);
+        if (!window) continue;
+        Save(*window, name);
+        if (chip == Chip6273) {
+            BitFieldModel region(*FindDialogLayout(DialogId::Region0Descriptor), 0x40000043, program.app->Context());
+            CBitFieldDialog dialog(region, window);
+            Save(dialog, "regview-region0-dialog");
+        }
+        window->close();
+    }
+}
+
 void SplashScreens() {
     for (const bool noDevices : {false, true}) {
         CSplashWnd splash("3.20");
@@ -168,5 +190,6 @@ int main(int argc, char** argv) {
     if (!g_out.mkpath(".")) return 1;
     SplashScreens();
     MainWindows();
+    RegisterViews();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/ui/ToolWindowCatalog.h"
 
 #include "app/ui/SelectDeviceView.h"
+#include "regviews/ui/RegisterView.h"
 
 bool ToolWindowCatalog::Has(int viewNumber) const {
     const ToolView* view = FindToolView(viewNumber);
@@ -17,5 +18,9 @@ QWidget* ToolWindowCatalog::Make(int viewNumber, const ToolWindowEnv& env) const
 ToolWindowCatalog ProgramToolWindows() {
     ToolWindowCatalog catalog;
     catalog.Add(ViewKind::SelectDevice, MakeSelectDeviceView);
+    catalog.Add(ViewKind::Register, [](const ToolWindowEnv& env, const ToolView& view) -> QWidget* {
+        const RegisterGroup* group = FindRegisterGroup(view.viewNumber);
+        return group ? MakeRegisterView(*group, env.ctx, &env.parent) : nullptr;
+    });
     return catalog;
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The dialog layouts, defined in one data file per family of dialogs.
+
+#include "regviews/BitFields.h"
+#include "regviews/TableJoin.h"
+
+namespace dialogs {
+
+extern const DialogLayout kModeArbitration6271, kModeArbitration6273, kEndianDescriptor, kLocalMiscControl,
+    kRegion0Descriptor, kRegion1Descriptor, kDmPciRemap6271, kDmPciRemap6273, kDmConfigIo;
+extern const DialogLayout kDeviceInitialization, kLocalBusControl, kLocalBusTimers, kLocalDmaArbitration,
+    kBigLittleEndianQ620, kPciBusControl, kPciRemapDmToPci, kLocalSpace1Range, kLocalSpace2Range;
+
+}  // namespace dialogs

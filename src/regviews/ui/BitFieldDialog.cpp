@@ -1,0 +1,129 @@
+#include "regviews/ui/BitFieldDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace {
+
+QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+constexpr int kColumnsOfChecks = 2;
+constexpr int kCharWidthPadding = 3;
+
+}  // namespace
+
+CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
+    : QDialog(parent), m_model(model), m_buttons(model.FieldCount()), m_edits(model.FieldCount(), nullptr) {
+    setWindowTitle(Qs(model.Title()));
+    auto* layout = new QVBoxLayout(this);
+    // Fields without a group first, then one group box per group, in the layout's order.
+    std::map<std::string_view, QGridLayout*> groups;
+    auto* main = new QGridLayout;
+    layout->addLayout(main);
+    std::vector<std::string_view> groupOrder;
+    std::map<std::string_view, int> counts;
+    for (size_t i = 0; i < model.FieldCount(); ++i) {
+        const std::string_view group = model.Field(i).group;
+        QGridLayout* grid = main;
+        if (!group.empty()) {
+            if (!groups.count(group)) {
+                auto* box = new QGroupBox(Qs(group), this);
+                groups[group] = new QGridLayout(box);
+                layout->addWidget(box);
+            }
+            grid = groups[group];
+        }
+        const int n = counts[group]++;
+        grid->addWidget(MakeField(i), n / kColumnsOfChecks, n % kColumnsOfChecks);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    Sync();
+}
+
+QWidget* CBitFieldDialog::MakeField(size_t field) {
+    const BitField& f = m_model.Field(field);
+    if (f.kind == FieldKind::Hex) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* edit = new QLineEdit(row);
+        edit->setMaxLength(static_cast<int>(m_model.MaxChars(field)));
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) *
+                            (static_cast<int>(m_model.MaxChars(field)) + kCharWidthPadding));
+        auto* label = new QLabel(Qs(f.label), row);
+        label->setBuddy(edit);
+        h->addWidget(edit);
+        h->addWidget(label, 1);
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { m_model.SetText(field, text.toStdString()); });
+        m_edits[field] = edit;
+        return row;
+    }
+    if (f.kind == FieldKind::Radio) {
+        auto* box = new QGroupBox(Qs(f.label), this);
+        auto* v = new QVBoxLayout(box);
+        for (size_t c = 0; c < f.choices.size(); ++c) {
+            auto* radio = new QRadioButton(Qs(f.choices[c].label), box);
+            radio->setAutoExclusive(false);  // a code no button stands for leaves all of them off
+            v->addWidget(radio);
+            connect(radio, &QRadioButton::clicked, this, [this, field, c] {
+                m_model.Choose(field, static_cast<int>(c));
+                Sync();
+            });
+            m_buttons[field].push_back(radio);
+        }
+        return box;
+    }
+    auto* check = new QCheckBox(Qs(f.label), this);
+    connect(check, &QCheckBox::clicked, this, [this, field] {
+        m_model.Click(field);
+        Sync();  // a status bit gets its state back
+    });
+    m_buttons[field].push_back(check);
+    return check;
+}
+
+void CBitFieldDialog::Sync() {
+    for (size_t i = 0; i < m_model.FieldCount(); ++i) {
+        const BitField& f = m_model.Field(i);
+        if (f.kind == FieldKind::Hex) {
+            if (m_edits[i]->text() != Qs(m_model.Text(i))) m_edits[i]->setText(Qs(m_model.Text(i)));
+            continue;
+        }
+        for (size_t c = 0; c < m_buttons[i].size(); ++c) {
+            const QSignalBlocker block(m_buttons[i][c]);
+            const bool on = f.kind == FieldKind::Radio ? m_model.Choice(i) == static_cast<int>(c) : m_model.Checked(i);
+            m_buttons[i][c]->setChecked(on);
+        }
+    }
+}
+
+void CBitFieldDialog::accept() {
+    const DialogOutcome outcome = m_model.Accept();
+    if (outcome.focusField) {
+        QLineEdit* edit = m_edits[*outcome.focusField];
+        edit->setFocus();
+        edit->selectAll();
+    }
+    if (outcome.close) done(outcome.accepted ? QDialog::Accepted : QDialog::Rejected);
+}
+
+std::optional<uint32_t> RunBitFieldDialog(BitFieldModel& model, QWidget* parent) {
+    CBitFieldDialog dialog(model, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return model.Value();
+}

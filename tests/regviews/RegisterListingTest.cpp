@@ -1,0 +1,126 @@
+// tarvik --registers end to end: the simulated chips in PCI mode and, over a
+// pty, the emulated board in serial mode.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    std::string out;
+    int status = -1;
+};
+
+Outcome RunTarvik(const std::string& arguments, const std::string& input = "") {
+    const std::string command = std::string(TARVIK_BINARY) + " " + arguments + " 2>/dev/null" +
+                                (input.empty() ? " </dev/null" : " <<'END'\n" + input + "END\n");
+    Outcome outcome;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The value a listing shows for a label.
+std::string ValueOf(const std::string& listing, const std::string& offsetAndLabel) {
+    const size_t at = listing.find(offsetAndLabel + "\t");
+    if (at == std::string::npos) return {};
+    const size_t start = at + offsetAndLabel.size() + 1;
+    return listing.substr(start, listing.find('\n', start) - start);
+}
+
+TEST(RegisterListing, PrintsTheLocalConfigurationViewAsTheConsoleReadsIt) {
+    const Outcome listing = RunTarvik("--simulate=6273 --registers=9");
+    ASSERT_EQ(listing.status, 0);
+    EXPECT_EQ(listing.out.substr(0, listing.out.find('\n')), "== Local Configuration Registers ==");
+    EXPECT_TRUE(Has(listing.out, "(00h)\tSize in byte:\t1,048,576\n")) << listing.out;
+    EXPECT_TRUE(Has(listing.out, "(0Eh)\tSerial EEPROM Write-Protected Address\t")) << listing.out;
+    EXPECT_TRUE(Has(listing.out, "(14h)\tDelay\t")) << listing.out;
+
+    const Outcome console = RunTarvik("--console --simulate=6273", "reg 0\nreg f8\n");
+    EXPECT_TRUE(Has(console.out, "00000000: " + ValueOf(listing.out, "(00h)\tLocal0 Range"))) << console.out;
+    EXPECT_TRUE(Has(console.out, "000000F8: " + ValueOf(listing.out, "(F8h)\tRegion1 Descriptor"))) << console.out;
+}
+
+TEST(RegisterListing, AllViewsOfAChipComeInMenuOrder) {
+    const Outcome listing = RunTarvik("--simulate=6271 --registers");
+    ASSERT_EQ(listing.status, 0);
+    const std::string captions[] = {"== PCI Registers ==", "== Local Configuration Registers ==", "== Run Time Registers ==",
+                                    "== DMA Registers ==", "== Messaging Queue Registers =="};
+    size_t at = 0;
+    for (const std::string& caption : captions) {
+        at = listing.out.find(caption, at);
+        EXPECT_NE(at, std::string::npos) << caption;
+    }
+    EXPECT_TRUE(Has(listing.out, "(3Ch)\tInterrupt Line\t")) << listing.out;
+}
+
+TEST(RegisterListing, EveryChipsViewsLoadOnTheSimulator) {
+    for (const char* chip : {"6271", "6273", "q620", "6275"}) {
+        const Outcome listing = RunTarvik(std::string("--simulate=") + chip + " --registers");
+        EXPECT_EQ(listing.status, 0) << chip;
+        EXPECT_FALSE(Has(listing.out, "Q620 CPU Registers")) << "the CPU view needs serial mode";
+    }
+}
+
+TEST(RegisterListing, AViewThatCannotBeReadOrDoesNotExistFails) {
+    EXPECT_EQ(RunTarvik("--simulate=q620 --registers=23").status, 1);
+    EXPECT_EQ(RunTarvik("--simulate=6271 --registers=9").status, 1);
+    EXPECT_EQ(RunTarvik("--simulate=6271 --registers=x").status, 2);
+}
+
+// tarvik-board on a pty, stopped when the test ends.
+class EmulatedBoardProcess {
+public:
+    explicit EmulatedBoardProcess(const std::string& chip) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string binary = TARVIK_BOARD_BINARY;
+        char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("--chip"), const_cast<char*>(chip.c_str()), nullptr};
+        if (posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv, environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') path += c;
+        ::close(out[0]);
+    }
+    ~EmulatedBoardProcess() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    std::string path;
+
+private:
+    pid_t m_pid = -1;
+};
+
+TEST(RegisterListing, SerialModeShowsTheLocalBusLabels) {
+    EmulatedBoardProcess board("6273");
+    ASSERT_FALSE(board.path.empty());
+    const Outcome serial = RunTarvik("--simulate=6271 --serial " + board.path + " --registers=9");
+    ASSERT_EQ(serial.status, 0) << serial.out;
+    const Outcome pci = RunTarvik("--simulate=6273 --registers=9");
+    EXPECT_TRUE(Has(serial.out, "(80h)\tLocal0 Range\t" + ValueOf(pci.out, "(00h)\tLocal0 Range") + "\n")) << serial.out;
+    EXPECT_TRUE(Has(serial.out, "(8Dh)\tLocal Misc. Control\t")) << serial.out;
+    EXPECT_TRUE(Has(serial.out, "(17Ch)\tDM Dual Addr Cycle\t")) << serial.out;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The generic detail dialog: its controls follow the layout and its clicks
+// and OK reach the bit-field model.
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "RegviewFixture.h"
+#include "WidgetEvents.h"
+#include "regviews/ui/BitFieldDialog.h"
+
+namespace {
+
+class DialogWidget : public RegviewFixture {
+protected:
+    DialogWidget() : RegviewFixture(Chip6273) {}
+    BitFieldModel Model(DialogId id, uint32_t value) { return BitFieldModel(*FindDialogLayout(id), value, app->Context()); }
+};
+
+TEST_F(DialogWidget, AStatusBitCannotBeClickedOn) {
+    BitFieldModel model = Model(DialogId::LocalMiscControl, 0x00);
+    CBitFieldDialog dialog(model, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Local Miscellaneous Control Register");
+    auto* done = qobject_cast<QCheckBox*>(dialog.Button(2));
+    done->click();
+    EXPECT_FALSE(done->isChecked());
+    auto* io = qobject_cast<QCheckBox*>(dialog.Button(0));
+    io->click();
+    EXPECT_TRUE(io->isChecked());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(model.Value(), 0x01u);
+}
+
+TEST_F(DialogWidget, RadioButtonsShowAndChooseTheCode) {
+    BitFieldModel model = Model(DialogId::Region1Descriptor, 0x2);
+    CBitFieldDialog dialog(model, nullptr);
+    EXPECT_TRUE(dialog.Button(0, 2)->isChecked());  // "32 bit"
+    dialog.Button(0, 1)->click();
+    EXPECT_FALSE(dialog.Button(0, 2)->isChecked());
+    dialog.accept();
+    EXPECT_EQ(model.Value(), 0x1u);
+}
+
+TEST_F(DialogWidget, BadDigitsKeepTheDialogOpenWithTheFieldSelected) {
+    BitFieldModel model = Model(DialogId::Region1Descriptor, 0);
+    CBitFieldDialog dialog(model, nullptr);
+    dialog.show();
+    TypeInto(dialog.Edit(1), "Z");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Edit(1)->selectedText(), "Z");
+    EXPECT_EQ(dialog.Edit(1)->maxLength(), 1);
+    dialog.reject();
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The register view window over the simulator: its form follows the table
+// and its keys, clicks and buttons reach the protocol.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "RegviewFixture.h"
+#include "WidgetEvents.h"
+#include "app/FrameTables.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/ToolWindowCatalog.h"
+#include "regviews/RegisterText.h"
+#include "regviews/ui/RegisterView.h"
+
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+class ViewWidget : public RegviewFixture {
+protected:
+    explicit ViewWidget(ChipType chip = Chip6273) : RegviewFixture(chip) {}
+
+    CRegisterView& Make(int viewNumber) {
+        QWidget* widget = MakeRegisterView(*FindRegisterGroup(viewNumber), app->Context(), nullptr);
+        EXPECT_NE(widget, nullptr);
+        view.reset(static_cast<CRegisterView*>(widget));
+        view->show();
+        view->activateWindow();
+        Settle();
+        ForgetCalls();
+        return *view;
+    }
+    size_t Row(std::string_view label) { return RowIn(view->Model(), label); }
+    static size_t RowIn(const RegisterViewModel& model, std::string_view label) {
+        for (size_t row = 0; row < model.RowCount(); ++row)
+            if (model.Row(row).label == label) return row;
+        ADD_FAILURE() << "no row " << label;
+        return 0;
+    }
+
+    std::unique_ptr<CRegisterView> view;
+};
+
+TEST_F(ViewWidget, TheFormFollowsTheTable) {
+    CRegisterView& v = Make(9);
+    EXPECT_EQ(v.windowTitle(), "Local Configuration Registers");
+    EXPECT_EQ(v.OffsetLabel(Row("Local0 Range"))->text(), "(00h)");
+    EXPECT_EQ(v.Field(Row("Local0 Range"))->text(), "FFF00000");
+    EXPECT_EQ(v.Field(Row("Local0 Range"))->maxLength(), 8);
+    EXPECT_EQ(v.OffsetLabel(Row("Local Misc. Control"))->text(), "(0Dh)");
+    EXPECT_EQ(v.Field(Row("Local Misc. Control"))->maxLength(), 2);
+    EXPECT_EQ(v.DetailsButton(Row("Region0 Descriptor"))->text(), "Details...");
+    EXPECT_EQ(v.DetailsButton(Row("Endian Descriptor"))->text(), "->");
+    EXPECT_EQ(v.DetailsButton(Row("DM Dual Addr Cycle")), nullptr);
+    auto* mapInto = qobject_cast<QComboBox*>(v.Control(Row("Local0 Range"), 0));
+    ASSERT_NE(mapInto, nullptr);
+    EXPECT_EQ(mapInto->itemText(1), "PCI/IO Space");
+    EXPECT_EQ(mapInto->currentIndex(), 0);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(v.Control(Row("Local0 Range"), 3))->text(), "1,048,576");
+    EXPECT_NE(v.Button("&Refresh"), nullptr);
+    EXPECT_EQ(v.Button("A&pply"), nullptr);
+}
+
+TEST_F(ViewWidget, SerialModeShowsTheLocalBusLabels) {
+    app->Context().m_mode = ModeSerial;  // labels only; the registers are still read over PCI here
+    CRegisterView& v = Make(9);
+    EXPECT_EQ(v.OffsetLabel(Row("Local0 Range"))->text(), "(80h)");
+    EXPECT_EQ(v.OffsetLabel(Row("Local Misc. Control"))->text(), "(8Dh)");
+    EXPECT_EQ(v.OffsetLabel(Row("DM Dual Addr Cycle"))->text(), "(17Ch)");
+}
+
+TEST_F(ViewWidget, EnterInAFieldWritesThroughAndRereads) {
+    CRegisterView& v = Make(9);
+    QLineEdit* range = v.Field(Row("Local0 Range"));
+    TypeInto(range, "00000003");
+    Key(range, Qt::Key_Return);
+    EXPECT_THAT(Calls(), ElementsAre("QivRegisterWrite(0, 1)", "QivRegisterReadAll(0, 30)", "QivRegisterReadAll(F0, 10)"));
+    EXPECT_EQ(range->text(), "00000001");
+    EXPECT_EQ(qobject_cast<QComboBox*>(v.Control(Row("Local0 Range"), 0))->currentIndex(), 1);
+    EXPECT_FALSE(v.Control(Row("Local0 Range"), 1)->isEnabled());
+}
+
+TEST_F(ViewWidget, EnterOnACheckBoxOnlyRereads) {
+    CRegisterView& v = Make(9);
+    QWidget* box = v.Control(Row("Local0 Remap"), 0);
+    box->setFocus();
+    Key(box, Qt::Key_Return);
+    EXPECT_THAT(Calls(), ElementsAre("QivRegisterReadAll(0, 30)", "QivRegisterReadAll(F0, 10)"));
+}
+
+TEST_F(ViewWidget, ABadFieldKeepsTheFocusWithItsTextSelected) {
+    CRegisterView& v = Make(9);
+    QLineEdit* base = v.Field(Row("Local DM Mem Base"));
+    TypeInto(base, "12G");
+    v.Button("&Refresh")->click();
+    EXPECT_THAT(prompter.Shown(), Contains(std::string(kNonHexMessage)));
+    EXPECT_EQ(base->selectedText(), "12G");
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(ViewWidget, ACheckBoxClickWritesTheRegister) {
+    CRegisterView& v = Make(9);
+    qobject_cast<QCheckBox*>(v.Control(Row("Local0 Remap"), 0))->click();
+    EXPECT_THAT(Calls(), Contains("QivRegisterWrite(4, 0)"));
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(v.Control(Row("Local0 Remap"), 0))->isChecked());
+}
+
+TEST_F(ViewWidget, OkClosesTheWindow) {
+    CRegisterView& v = Make(9);
+    v.setAttribute(Qt::WA_DeleteOnClose, false);
+    v.Button("OK")->click();
+    EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(ViewWidget, ABitFieldDialogsValueIsMergedIntoThePart) {
+    CRegisterView& v = Make(9);
+    v.SetDialogRunner([](BitFieldModel& dialog, QWidget*) -> std::optional<uint32_t> {
+        dialog.Click(0);  // "Configuration Register Big Endian Mode"
+        return dialog.Accept().accepted ? std::optional(dialog.Value()) : std::nullopt;
+    });
+    v.DetailsButton(Row("Endian Descriptor"))->click();
+    EXPECT_THAT(Calls(), Contains("QivRegisterWrite(C, 1)"));
+    EXPECT_EQ(v.Field(Row("Endian Descriptor"))->text(), "01");
+}
+
+class DeferredWidget : public ViewWidget {
+protected:
+    DeferredWidget() : ViewWidget(ChipQ620) {}
+};
+
+TEST_F(DeferredWidget, ClosingAfterTypingAsksAndNoClosesWithoutWriting) {
+    CRegisterView& v = Make(21);
+    v.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_NE(v.Button("A&pply"), nullptr);
+    TypeInto(v.Field(Row("Local Space0 Remap")), "10");
+    prompter.Expect(PromptAnswer::No);
+    v.close();
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Register values have been changed.\n\nDo you want to update the QIV chip?"));
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(DeferredWidget, DetailsPutTheDialogsValueIntoTheField) {
+    CRegisterView& v = Make(21);
+    v.SetDialogRunner([](BitFieldModel& dialog, QWidget*) -> std::optional<uint32_t> {
+        dialog.Click(4);  // "PCI Arbiter Enable", bit 16
+        return dialog.Accept().accepted ? std::optional(dialog.Value()) : std::nullopt;
+    });
+    v.DetailsButton(Row("PCI Bus Control"))->click();
+    EXPECT_EQ(v.Field(Row("PCI Bus Control"))->text(), "00010000");
+    EXPECT_TRUE(Calls().empty());
+    Key(v.Field(Row("PCI Bus Control")), Qt::Key_Return);  // Enter is OK
+    EXPECT_THAT(Calls(), ElementsAre("QivRegisterWrite(98, 10000)", "QivRegisterRead(98)"));
+}
+
+TEST_F(DeferredWidget, EnableBoxesFollowTheField) {
+    CRegisterView& v = Make(21);
+    auto* enable = qobject_cast<QCheckBox*>(v.Control(Row("Local Space1 Remap"), 0));
+    TypeInto(v.Field(Row("Local Space1 Remap")), "12340001");
+    v.Field(Row("Local Space0 Remap"))->setFocus();  // leaving the field
+    Settle();
+    EXPECT_TRUE(enable->isChecked());
+    enable->click();
+    EXPECT_EQ(v.Field(Row("Local Space1 Remap"))->text(), "12340000");
+    EXPECT_TRUE(Calls().empty());
+}
+
+// Every view of every chip opens from the main window on the simulator, once.
+struct ChipCase {
+    ChipType chip;
+};
+
+class EveryView : public RegviewFixture, public ::testing::WithParamInterface<ChipCase> {
+protected:
+    EveryView() : RegviewFixture(GetParam().chip) {}
+};
+
+TEST_P(EveryView, OpensFromItsMenuAndComesToTheFrontWithoutRereading) {
+    CMainFrame frame(*app, ProgramToolWindows());
+    app->Context().SetFrame(&frame);
+    for (const RegisterCommand& command : RegisterMenuFor(GetParam().chip)->commands) {
+        if (command.viewNumber == 23) continue;  // the CPU registers need serial mode
+        SCOPED_TRACE(std::string(command.menuText));
+        frame.OpenToolWindow(command.viewNumber);
+        QWidget* window = frame.ToolWidget(command.viewNumber);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle().toStdString(), FindRegisterGroup(command.viewNumber)->caption);
+        ForgetCalls();
+        frame.OpenToolWindow(command.viewNumber);
+        EXPECT_EQ(frame.ToolWidget(command.viewNumber), window);
+        EXPECT_TRUE(Calls().empty());
+        static_cast<CRegisterView*>(window)->Button("OK")->click();
+        Settle();
+        EXPECT_EQ(frame.ToolWidget(command.viewNumber), nullptr);
+    }
+    app->Context().SetFrame(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, EveryView,
+                         ::testing::Values(ChipCase{Chip6271}, ChipCase{Chip6273}, ChipCase{ChipQ620}, ChipCase{Chip6275}),
+                         [](const auto& test) { return "Chip" + std::string(ChipInfoFor(test.param.chip)->simName); });
+
+}  // namespace
