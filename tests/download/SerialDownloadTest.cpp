@@ -10,6 +10,7 @@
 #include "download/CompressedImage.h"
 #include "download/SerialDownload.h"
 #include "serial/EmulatedBoard.h"
+#include "serial/XmodemSender.h"
 #include "support/FastXmodemClock.h"
 #include "support/RecordingStatus.h"
 
@@ -25,6 +26,7 @@ constexpr unsigned kStartIntervalMs = 20;
 MonitorOptions WithFaults(const XmodemFaults& faults) {
     MonitorOptions options;
     options.xmodemStartIntervalMs = kStartIntervalMs;
+    options.xmodemStallMs = 500;
     options.xmodem = faults;
     return options;
 }
@@ -175,6 +177,8 @@ TEST_P(SerialDownloadSilence, ABoardThatStopsAnsweringFailsWithinTheBudget) {
         EXPECT_TRUE(board.prompter.Shown().empty());
     EXPECT_EQ(board.status.messages.back(), "ERROR: Serial download failed");
     EXPECT_FALSE(board.status.busy);
+    // The board gives the transfer up in its own time; the link then works again.
+    EXPECT_EQ(board.Report(), "Download timed out");
     EXPECT_TRUE(board.LinkUsable());
 }
 
@@ -183,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SilentCase{"NeverStarts", {.neverStart = true}, ""},
                       SilentCase{"GarbledAck", {.corruptAckBlock = 2}, "ERROR: XModem timed out waiting for response."},
                       SilentCase{"NoAckOfTheEnd", {.neverAckEot = true}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SerialDownload, StartAndAnswerWaitsKeepTheirLimits) {
     {

@@ -20,9 +20,9 @@ public:
     void AddMessage(const std::string& text) override { messages.push_back(text); }
     void PumpMessages() override { ++pumps; }
     bool CancelRequested() const override { return cancel; }
-    void ShowProgress(uint64_t done, uint64_t total) override {
+    void ShowProgress(uint64_t done, uint64_t of) override {
         progress.push_back(done);
-        this->total = total;
+        total = of;
         if (cancelAt && done >= *cancelAt) cancel = true;
         if (onProgress) onProgress(done);
     }

@@ -347,7 +347,8 @@ void BoardMonitor::StartDownload(const DownloadRequest& request, std::vector<Mon
     m_download = request;
     const bool ram = request.target == DownloadRequest::Target::Ram;
     out.push_back({0, std::string("\r\nWaiting for XModem download to ") + (ram ? "RAM" : "FLASH") + "...\r\n"});
-    m_receiver.emplace(m_options.xmodem, std::chrono::milliseconds(m_options.xmodemStartIntervalMs), Clock::now());
+    m_receiver.emplace(m_options.xmodem, std::chrono::milliseconds(m_options.xmodemStartIntervalMs),
+                       std::chrono::milliseconds(m_options.xmodemStallMs), Clock::now());
 }
 
 std::optional<BoardMonitor::Clock::time_point> BoardMonitor::NextAction() const {

@@ -36,6 +36,7 @@ struct MonitorOptions {
     bool garbageReplies = false;         // line noise instead of each reply
     bool failEeprom = false;             // answer "@" to "k" and "K"
     unsigned xmodemStartIntervalMs = 1000;  // between the NAKs that ask for a download
+    unsigned xmodemStallMs = 10000;         // a started download without blocks is given up
     XmodemFaults xmodem;
 };
 

@@ -15,8 +15,8 @@ std::string Control(uint8_t control) { return std::string(1, static_cast<char>(c
 }  // namespace
 
 XmodemReceiver::XmodemReceiver(const XmodemFaults& faults, std::chrono::milliseconds startInterval,
-                               Clock::time_point now)
-    : m_faults(faults), m_startInterval(startInterval), m_nextAction(now) {}
+                               std::chrono::milliseconds stallTime, Clock::time_point now)
+    : m_faults(faults), m_startInterval(startInterval), m_stallTime(stallTime), m_nextAction(now) {}
 
 std::string XmodemReceiver::Act(Clock::time_point now) {
     if (Finished() || now < m_nextAction) return {};
@@ -35,7 +35,7 @@ std::string XmodemReceiver::Receive(char c, Clock::time_point now) {
     if (m_block.empty()) {
         if (byte == xmodem::kSoh) {
             m_state = State::Receiving;
-            m_nextAction = now + kStallTime;
+            m_nextAction = now + m_stallTime;
             m_block.push_back(c);
         } else if (byte == xmodem::kEot && m_state == State::Receiving) {
             if (m_faults.neverAckEot) return {};
@@ -48,7 +48,7 @@ std::string XmodemReceiver::Receive(char c, Clock::time_point now) {
     }
     m_block.push_back(c);
     if (m_block.size() < xmodem::kBlockBytes) return {};
-    m_nextAction = now + kStallTime;
+    m_nextAction = now + m_stallTime;
     return BlockComplete();
 }
 

@@ -24,9 +24,11 @@ public:
     enum class State { Starting, Receiving, Complete, Cancelled, TimedOut };
 
     static constexpr unsigned kStartTries = 60;
-    static constexpr std::chrono::seconds kStallTime{10};
 
-    XmodemReceiver(const XmodemFaults& faults, std::chrono::milliseconds startInterval, Clock::time_point now);
+    // `stallTime`: how long a started transfer may go without a block
+    // before the receiver gives up.
+    XmodemReceiver(const XmodemFaults& faults, std::chrono::milliseconds startInterval,
+                   std::chrono::milliseconds stallTime, Clock::time_point now);
 
     // Bytes from the host; what the board answers.
     std::string Receive(char c, Clock::time_point now);
@@ -46,6 +48,7 @@ private:
 
     XmodemFaults m_faults;
     std::chrono::milliseconds m_startInterval;
+    std::chrono::milliseconds m_stallTime;
     State m_state = State::Starting;
     unsigned m_startNaks = 0;
     Clock::time_point m_nextAction;
