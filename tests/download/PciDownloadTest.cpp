@@ -14,6 +14,7 @@
 #include "sim/SimQivApi.h"
 #include "support/RecordingStatus.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SimulatedTime.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ std::string Hex(uint32_t v) {
     return text;
 }
 
-// The simulated monitor's time passes as the download sleeps.
-class SimulatedTime : public Sleeper {
-public:
-    void SleepMs(unsigned milliseconds) override {
-        waits.push_back(milliseconds);
-        now += std::chrono::milliseconds(milliseconds);
-    }
-    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-    std::vector<unsigned> waits;
-};
-
 class PciDownload : public ::testing::Test {
 protected:
     PciDownload() : api(sim), ctx(api, prompter, time) {}
@@ -50,7 +40,7 @@ protected:
             if (ctx.m_scanList.At(i)->chipType != chip) continue;
             EXPECT_EQ(OpenDevice(ctx, i), 1);
             SimBoard& board = sim.Bus().Board(i);
-            board.DownloadMonitor().SetClock([this] { return time.now; });
+            board.DownloadMonitor().SetClock(time.Clock());
             board.DownloadMonitor().SetStartUpTime(startUp);
             api.Clear();
             return board;
