@@ -7,6 +7,7 @@
 
 #include "app/Backend.h"
 #include "app/CommandLine.h"
+#include "app/HeadlessDownload.h"
 #include "app/TarvikApp.h"
 #include "app/ui/GuiMain.h"
 #include "console/HeadlessConsole.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         std::printf("%s %s (%s)\n", program.c_str(), kProgramVersion, kBuildDate);
         return 0;
     }
+    if (options.download) return RunHeadlessDownload(options);
     if (options.console) return RunHeadlessConsole(options);
     if (options.list) return ListDevices(options);
     return RunGui(argc, argv, options);

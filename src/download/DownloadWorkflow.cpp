@@ -213,7 +213,7 @@ void DownloadWorkflow::Closing() {
 
 void DownloadWorkflow::ShowStatus(const std::string& text, bool addToList) {
     m_status = text;
-    m_display.StatusShown(text);
+    m_display.StatusShown(text, addToList);
     if (addToList) AddMessage(text);
 }
 

@@ -30,7 +30,8 @@ public:
     virtual ~WorkflowDisplay() = default;
     virtual void MessageAdded(const std::string& line) = 0;
     virtual void MessagesCleared() = 0;
-    virtual void StatusShown(const std::string& text) = 0;
+    // The status line's text; `listed` when it also goes to the message list.
+    virtual void StatusShown(const std::string& text, bool listed) = 0;
     virtual void ProgressShown(const TransferProgress& progress) = 0;
     // Enables, labels, checks, combo contents or the Close button changed.
     virtual void ControlsChanged() = 0;

@@ -28,7 +28,7 @@ class RecordingDisplay : public WorkflowDisplay {
 public:
     void MessageAdded(const std::string& line) override { lines.push_back(line); }
     void MessagesCleared() override { lines.clear(); }
-    void StatusShown(const std::string& text) override { status = text; }
+    void StatusShown(const std::string& text, bool) override { status = text; }
     void ProgressShown(const TransferProgress& progress) override { last = progress; }
     void ControlsChanged() override { ++changes; }
     void PumpEvents() override {
