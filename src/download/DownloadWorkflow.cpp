@@ -197,6 +197,30 @@ void DownloadWorkflow::Remember(ComboState& combo, const std::string& text) {
     combo.text = text;
 }
 
+void DownloadWorkflow::ReadBinary() {
+    if (m_ctx.m_mode == ModeSerial) {
+        m_ctx.Ask().Message("Note: Reading of the FLASH in Serial mode has not yet been implemented.\n",
+                            PromptIcon::Information);
+        return;
+    }
+    if (m_address.text.empty()) {
+        AddMessage("ERROR: Enter the Flash offset to start reading from");
+        return;
+    }
+    const uint64_t offset = iop::ParseNumber(m_address.text);
+    if (offset > UINT32_MAX) {
+        AddMessage("ERROR: Error read base address");
+        return;
+    }
+    if (offset >= FlashSizeOf(m_ctx.m_device)) {
+        AddMessage("ERROR: Image exceeds FLASH limit - Offset is too large");
+        return;
+    }
+    // Reading the FLASH over the bus needs the FLASH algorithms, which this
+    // build does not have yet.
+    AddMessage("ERROR: Reading the FLASH through PCI is not available in this version.");
+}
+
 bool DownloadWorkflow::CloseOrCancel() {
     if (!m_busy) return true;
     RequestCancel();

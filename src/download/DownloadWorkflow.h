@@ -73,6 +73,8 @@ public:
     void Browsed(const std::string& path);
     // The Download button; true when the workflow completed successfully.
     bool Download();
+    // The Read Binary button.
+    void ReadBinary();
     // The Close/Cancel button; true when the view should close.
     bool CloseOrCancel();
     // The view is closing: the file history is stored.

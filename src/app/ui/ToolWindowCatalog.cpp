@@ -1,7 +1,10 @@
 #include "app/ui/ToolWindowCatalog.h"
 
 #include "app/FrameTables.h"
+#include "app/TarvikApp.h"
+#include "app/ui/MainFrame.h"
 #include "app/ui/SelectDeviceView.h"
+#include "download/ui/DownloadView.h"
 
 QWidget* ToolWindowCatalog::Make(int viewNumber, const ToolWindowEnv& env) const {
     const auto maker = m_makers.find(viewNumber);
@@ -11,5 +14,6 @@ QWidget* ToolWindowCatalog::Make(int viewNumber, const ToolWindowEnv& env) const
 ToolWindowCatalog ProgramToolWindows() {
     ToolWindowCatalog catalog;
     catalog.Add(ViewSelectDevice, [](const ToolWindowEnv& env) { return MakeSelectDeviceView(env); });
+    catalog.Add(ViewDownload, [](const ToolWindowEnv& env) { return MakeDownloadView(env.app.Context(), &env.frame); });
     return catalog;
 }
