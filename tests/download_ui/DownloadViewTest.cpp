@@ -16,12 +16,16 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <thread>
 
 #include "access/DeviceScan.h"
+#include "app/TarvikApp.h"
 #include "app/FrameTables.h"
 #include "app/ui/ToolWindowCatalog.h"
 #include "download/ui/DownloadView.h"
 #include "sim/SimQivApi.h"
+#include "sim/monitor/PtyBoard.h"
+#include "support/NullQivApi.h"
 #include "support/FastXmodemClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SimulatedTime.h"
@@ -145,6 +149,69 @@ TEST_F(DownloadViewTest, ClosingStoresTheFileHistory) {
     const auto stored = remembered->Load();
     EXPECT_EQ(stored.at("File02"), program) << "the newest entry under the highest key";
     EXPECT_EQ(stored.at("File00"), "/images/old.bin");
+}
+
+// Serial mode on an emulated board served over a pty.
+class SerialDownloadViewTest : public ::testing::Test {
+protected:
+    SerialDownloadViewTest() {
+        MonitorOptions options;
+        options.xmodemStartIntervalMs = 20;
+        std::string error;
+        board = PtyBoard::Create(Chip6273, options, error);
+        EXPECT_TRUE(board) << error;
+        CommandLine line;
+        line.serialDevice = board->DevicePath();
+        EXPECT_EQ(app.ConnectAtStartup(line), 1);
+        view = std::make_unique<CDownloadView>(app.Context(), nullptr, std::make_unique<MemoryRememberedFiles>(),
+                                               std::make_unique<FastXmodemClock>());
+        file = (fs::temp_directory_path() / ("tarvik-serial-view-" + std::to_string(::getpid()) + ".bin")).string();
+        std::vector<char> bytes(8192);
+        std::iota(bytes.begin(), bytes.end(), char{5});
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        view->show();
+        view->TypeRadio(1)->click();
+        view->FileCombo()->setEditText(QString::fromStdString(file));
+        view->AddressCombo()->setEditText("10000");
+        view->EntryCombo()->setEditText("10000");
+    }
+    ~SerialDownloadViewTest() override {
+        view.reset();
+        app.Shutdown();
+        fs::remove(file);
+    }
+
+    std::unique_ptr<PtyBoard> board;
+    ScriptedPrompter prompter;
+    CTarvikApp app{std::make_unique<NullQivApi>(), prompter, std::make_unique<RecordingSleeper>()};
+    std::unique_ptr<CDownloadView> view;
+    std::string file;
+};
+
+TEST_F(SerialDownloadViewTest, XmodemDownloadShowsItsProgress) {
+    std::vector<int> values;
+    QObject::connect(view->Progress(), &QProgressBar::valueChanged, [&](int value) { values.push_back(value); });
+    view->DownloadButton()->click();
+    EXPECT_EQ(Items(view->MessageList()).last(), "Download Completed Successfully");
+    EXPECT_EQ(view->Progress()->value(), 100);
+    EXPECT_GT(values.size(), 10u) << "the bar moves block by block";
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    for (int i = 0; i < 200 && board->Monitor().LastDownloadReport().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_THAT(board->Monitor().LastDownloadReport(), ::testing::StartsWith("Loaded 8192 bytes into RAM at 00010000h"));
+}
+
+TEST_F(SerialDownloadViewTest, CancelSendsTheBoardItsCan) {
+    QTimer::singleShot(0, view.get(), [&] { view->CloseButton()->click(); });
+    view->DownloadButton()->click();
+    const QStringList lines = Items(view->MessageList());
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{"Serial download: *** User Cancelled ***", "", "Ready to download..."}));
+    for (int i = 0; i < 200 && board->Monitor().LastDownloadReport().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(board->Monitor().LastDownloadReport(), "Download cancelled");
+    EXPECT_TRUE(prompter.Shown().empty());
 }
 
 TEST(DownloadViewCatalog, TheDownloadCommandOpensTheView) {
