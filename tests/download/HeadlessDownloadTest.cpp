@@ -135,6 +135,29 @@ TEST(HeadlessDownload, SerialDownloadToRamOverAPty) {
     EXPECT_THAT(dump.out, HasSubstr("00010000:  40 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"));
 }
 
+TEST(HeadlessDownload, SerialDownloadToFlashAfterTheWarning) {
+    ScratchDir dir;
+    BoardProcess board(dir.Path("link"));
+    ASSERT_TRUE(board.Ready());
+    const std::string file = dir.Write("boot.bin", Counting(300, 0x20));
+    const auto args = DownloadArgs(file, "flash", "binary", {"--address", "20000"});
+
+    const ProcessResult declined = dir.Run(TARVIK_BINARY, With({"--serial", dir.Path("link")}, args));
+    EXPECT_EQ(declined.status, 1);
+    EXPECT_EQ(declined.out, "Starting download...\nReady to download...\n");
+    EXPECT_THAT(declined.err, HasSubstr("Reprogramming the FLASH may render the board"));
+
+    const ProcessResult run = dir.Run(TARVIK_BINARY, With({"--serial", dir.Path("link"), "--yes"}, args));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Informing IOP of FLASH download....\n"));
+
+    // The 6273 board's FLASH lies at F00000h.
+    dir.Write("db.txt", TextBytes("db F20000 l 10\nquit\n"));
+    const ProcessResult dump = dir.Run(
+        "/bin/sh", {"-c", std::string(TARVIK_BINARY) + " --console --serial " + dir.Path("link") + " < " + dir.Path("db.txt")});
+    EXPECT_THAT(dump.out, HasSubstr("00F20000:  20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F"));
+}
+
 TEST(HeadlessDownload, CtrlCCancelsASerialDownload) {
     ScratchDir dir;
     BoardProcess board(dir.Path("link"));
