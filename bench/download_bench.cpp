@@ -50,7 +50,7 @@ public:
     void ShowProgress(uint64_t done, uint64_t) override {
         if (done == 0) start = Clock::now();
     }
-    void SetBusy(bool) override {}
+    void ShowWaitCursor(bool) override {}
 
     Clock::time_point start, end;
 };

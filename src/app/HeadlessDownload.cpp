@@ -41,7 +41,7 @@ public:
     void PumpEvents() override {
         if (g_interrupted && m_workflow) m_workflow->RequestCancel();
     }
-    void SetBusy(bool) override {}
+    void ShowWaitCursor(bool) override {}
 
 private:
     void ShowOnStatusLine(const std::string& text) {

@@ -37,7 +37,7 @@ public:
     virtual void ControlsChanged() = 0;
     // Handles one pending user event, if any.
     virtual void PumpEvents() = 0;
-    virtual void SetBusy(bool busy) = 0;
+    virtual void ShowWaitCursor(bool busy) = 0;
 };
 
 // An editable combo box: its list and the text in its edit field.
@@ -111,7 +111,7 @@ public:
     void PumpMessages() override { m_display.PumpEvents(); }
     bool CancelRequested() const override { return m_cancelRequested.load(); }
     void ShowProgress(uint64_t done, uint64_t total) override;
-    void SetBusy(bool busy) override { m_display.SetBusy(busy); }
+    void ShowWaitCursor(bool busy) override { m_display.ShowWaitCursor(busy); }
     // The user pressed Cancel (the view's button, Ctrl-C of the runner).
     void RequestCancel() { m_cancelRequested = true; }
 

@@ -24,5 +24,5 @@ public:
     // progress display; a transfer starts with done 0.
     virtual void ShowProgress(uint64_t done, uint64_t total) = 0;
     // The wait cursor while a transfer waits on the board.
-    virtual void SetBusy(bool busy) = 0;
+    virtual void ShowWaitCursor(bool busy) = 0;
 };

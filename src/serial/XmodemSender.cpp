@@ -10,13 +10,13 @@ using T = XmodemTiming;
 class TransferScope {
 public:
     TransferScope(LinkRouter& router, TransferStatus& status) : m_router(router), m_status(status) {
-        m_status.SetBusy(true);
+        m_status.ShowWaitCursor(true);
         m_router.TakeXmodemByte();
         m_router.SetMode(LinkXmodem);
     }
     ~TransferScope() {
         m_router.SetMode(LinkTerminal);
-        m_status.SetBusy(false);
+        m_status.ShowWaitCursor(false);
     }
     TransferScope(const TransferScope&) = delete;
     TransferScope& operator=(const TransferScope&) = delete;

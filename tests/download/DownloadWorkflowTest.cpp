@@ -34,7 +34,7 @@ public:
     void PumpEvents() override {
         if (onPump) onPump();
     }
-    void SetBusy(bool) override {}
+    void ShowWaitCursor(bool) override {}
 
     std::vector<std::string> lines;
     std::string status;

@@ -91,6 +91,7 @@ TEST_F(PciDownload, HandshakeThenImageThenStartAtTheEntryPoint) {
                                                   "QivRegisterMailboxWrite(7, " + Hex(kEntry) + ")",
                                                   "QivRegisterMailboxWrite(6, 55555555)"));
         EXPECT_EQ(board.DownloadMonitor().StartedEntry(), kEntry);
+        EXPECT_EQ(board.DownloadMonitor().Starts(), 1u);
         std::vector<uint8_t> ram(program.size());
         ASSERT_EQ(sim.QivBusIopRead(ctx.m_hDevice, 0, kLoadAddress, 1, ram.data(), 1000, QivWidth8), kQivSuccess);
         EXPECT_EQ(ram, program);

@@ -176,7 +176,7 @@ TEST_P(SerialDownloadSilence, ABoardThatStopsAnsweringFailsWithinTheBudget) {
     else
         EXPECT_TRUE(board.prompter.Shown().empty());
     EXPECT_EQ(board.status.messages.back(), "ERROR: Serial download failed");
-    EXPECT_FALSE(board.status.busy);
+    EXPECT_FALSE(board.status.waitCursor);
     // The board gives the transfer up in its own time; the link then works again.
     EXPECT_EQ(board.Report(), "Download timed out");
     EXPECT_TRUE(board.LinkUsable());

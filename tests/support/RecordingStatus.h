@@ -26,7 +26,7 @@ public:
         if (cancelAt && done >= *cancelAt) cancel = true;
         if (onProgress) onProgress(done);
     }
-    void SetBusy(bool on) override { busy = on; }
+    void ShowWaitCursor(bool on) override { waitCursor = on; }
 
     std::vector<std::string> messages;
     std::vector<std::string> statusTexts;
@@ -35,7 +35,7 @@ public:
     uint64_t total = 0;
     unsigned pumps = 0;
     bool cancel = false;
-    bool busy = false;
+    bool waitCursor = false;
     std::optional<uint64_t> cancelAt;  // bytes done from which Cancel is pressed
     std::function<void(uint64_t done)> onProgress;
 };

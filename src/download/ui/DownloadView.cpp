@@ -56,7 +56,7 @@ CDownloadView::CDownloadView(DeviceContext& ctx, QWidget* parent, std::unique_pt
 }
 
 CDownloadView::~CDownloadView() {
-    if (m_busyCursor) QApplication::restoreOverrideCursor();
+    if (m_waitCursor) QApplication::restoreOverrideCursor();
 }
 
 void CDownloadView::BuildControls() {
@@ -216,9 +216,9 @@ void CDownloadView::ProgressShown(const TransferProgress& progress) {
 
 void CDownloadView::PumpEvents() { QCoreApplication::processEvents(); }
 
-void CDownloadView::SetBusy(bool busy) {
-    if (busy == m_busyCursor) return;
-    m_busyCursor = busy;
+void CDownloadView::ShowWaitCursor(bool busy) {
+    if (busy == m_waitCursor) return;
+    m_waitCursor = busy;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

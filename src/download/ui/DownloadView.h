@@ -61,7 +61,7 @@ private:
     void ProgressShown(const TransferProgress& progress) override;
     void ControlsChanged() override;
     void PumpEvents() override;
-    void SetBusy(bool busy) override;
+    void ShowWaitCursor(bool busy) override;
 
     void BuildControls();
     void Connect();
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<XmodemClock> m_clock;
     std::unique_ptr<DownloadWorkflow> m_workflow;
     bool m_showing = false;  // the view is being brought up to date, not edited
-    bool m_busyCursor = false;
+    bool m_waitCursor = false;
 
     QComboBox* m_file = nullptr;
     QPushButton* m_browse = nullptr;
