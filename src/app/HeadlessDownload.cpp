@@ -13,6 +13,11 @@ namespace {
 
 volatile sig_atomic_t g_interrupted = 0;
 
+// Closing the link purges what is still on its way to the board; a
+// cancelled transfer waits this long first, so that the board takes its CAN
+// and leaves the transfer rather than waiting for blocks that never come.
+constexpr unsigned kCancelSettleMs = 200;
+
 void OnInterrupt(int) { g_interrupted = 1; }
 
 class TerminalDisplay : public WorkflowDisplay {
@@ -123,6 +128,7 @@ int RunHeadlessDownload(const CommandLine& options) {
     display.StartPrinting();
     const bool completed = workflow.Download();
     sigaction(SIGINT, &previous, nullptr);
+    if (g_interrupted && app.Context().m_mode == ModeSerial) RealSleeper().SleepMs(kCancelSettleMs);
 
     app.Shutdown();
     return completed ? 0 : 1;

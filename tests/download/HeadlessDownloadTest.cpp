@@ -52,6 +52,42 @@ private:
     pid_t m_pid = -1;
 };
 
+// Runs tarvik with the arguments and sends it SIGINT once a line of its
+// standard output starts with `trigger`; its output and exit status.
+ProcessResult RunAndInterrupt(std::vector<std::string> args, const std::string& trigger) {
+    args.insert(args.begin(), TARVIK_BINARY);
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ProcessResult result;
+    bool interrupted = false;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        result.out.append(buffer, static_cast<size_t>(n));
+        if (!interrupted && result.out.find("\n" + trigger) != std::string::npos) {
+            ::kill(pid, SIGINT);
+            interrupted = true;
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 std::vector<std::string> DownloadArgs(const std::string& file, const std::string& to, const std::string& type,
                                       std::vector<std::string> more = {}) {
     std::vector<std::string> args{"--download", file, "--to", to, "--type", type};
@@ -162,19 +198,20 @@ TEST(HeadlessDownload, CtrlCCancelsASerialDownload) {
     ScratchDir dir;
     BoardProcess board(dir.Path("link"));
     ASSERT_TRUE(board.Ready());
-    const std::string file = dir.Write("app.bin", Counting(96 * 1024));
-    // The reset pause takes 3 s; the transfer of 96 KB at least 7 s more.
+    const std::string file = dir.Write("app.bin", Counting(64 * 1024));
     const ProcessResult run =
-        dir.Run("timeout", With({"--preserve-status", "-s", "INT", "5", TARVIK_BINARY, "--serial", dir.Path("link")},
-                                DownloadArgs(file, "ram", "binary", {"--address", "0", "--entry", "0"})));
-    EXPECT_EQ(run.status, 1) << run.err;
+        RunAndInterrupt(With({"--serial", dir.Path("link")},
+                             DownloadArgs(file, "ram", "binary", {"--address", "0", "--entry", "0"})),
+                        "Beginning Serial download");
+    EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_THAT(run.out, EndsWith("Serial download: *** User Cancelled ***\n\nReady to download...\n"));
 
     // The board heard the CAN, loaded nothing and answers the protocol again.
     dir.Write("db.txt", TextBytes("db 0 l 10\nquit\n"));
     const ProcessResult after = dir.Run(
         "/bin/sh", {"-c", std::string(TARVIK_BINARY) + " --console --serial " + dir.Path("link") + " < " + dir.Path("db.txt")});
-    EXPECT_THAT(after.out, HasSubstr("00000000:  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00")) << after.err;
+    EXPECT_THAT(after.out, HasSubstr("00000000:  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"))
+        << after.out << after.err;
 }
 
 }  // namespace
