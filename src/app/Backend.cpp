@@ -4,6 +4,13 @@
 #include "sim/SimQivApi.h"
 
 std::unique_ptr<QivApi> MakeBackend(const CommandLine& options) {
-    if (options.simulate) return std::make_unique<SimQivApi>(SimBus::ForChips(options.simulatedChips));
+    if (options.simulate) {
+        auto api = std::make_unique<SimQivApi>(SimBus::ForChips(options.simulatedChips));
+        if (options.simIopDelayMs) {
+            for (size_t i = 0; i < api->Bus().Count(); ++i)
+                api->Bus().Board(i).DownloadMonitor().SetStartUpTime(std::chrono::milliseconds(*options.simIopDelayMs));
+        }
+        return api;
+    }
     return std::make_unique<SysfsQivApi>();
 }

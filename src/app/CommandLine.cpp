@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
 #include <sstream>
 
 namespace {
@@ -35,12 +36,53 @@ int ParseViewNumber(const std::string& text) {
     return number;
 }
 
+bool ParseMilliseconds(const std::string& text, unsigned& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::optional<ImageFormat> ImageTypeNamed(const std::string& name) {
+    if (name == "coff") return ImageCoff;
+    if (name == "elf") return ImageElf;
+    if (name == "srec") return ImageSrec;
+    if (name == "binary") return ImageBinary;
+    return std::nullopt;
+}
+
+// The download options, or the reason they do not make a download.
+std::string ParseDownloadOption(const std::string& arg, const std::string& value, DownloadRequestOptions& download) {
+    if (arg == "--download") {
+        download.file = value;
+        return value.empty() ? "--download needs a file" : "";
+    }
+    if (arg == "--to") {
+        if (value != "ram" && value != "flash") return "--to takes ram or flash, not '" + value + "'";
+        download.toFlash = value == "flash";
+        return "";
+    }
+    if (arg == "--type") {
+        const auto type = ImageTypeNamed(value);
+        if (!type) return "--type takes coff, elf, srec or binary, not '" + value + "'";
+        download.type = *type;
+        return "";
+    }
+    if (arg == "--address") download.address = value;
+    if (arg == "--entry") download.entry = value;
+    return "";
+}
+
+bool IsDownloadOption(const std::string& arg) {
+    return arg == "--download" || arg == "--to" || arg == "--type" || arg == "--address" || arg == "--entry";
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine options;
     options.simulatedChips = {Chip6271, Chip6273, ChipQ620, Chip6275};
     bool answered = false;
+    DownloadRequestOptions download;
+    bool downloadGiven = false, targetGiven = false, typeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string error;
@@ -73,6 +115,20 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 options.serialDevice = arg.substr(9);
             }
             if (options.serialDevice.empty()) return {std::nullopt, "--serial needs a device path"};
+        } else if (IsDownloadOption(arg)) {
+            if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value"};
+            const std::string& value = args[++i];
+            error = ParseDownloadOption(arg, value, download);
+            if (!error.empty()) return {std::nullopt, error};
+            downloadGiven |= arg == "--download";
+            targetGiven |= arg == "--to";
+            typeGiven |= arg == "--type";
+        } else if (arg == "--sim-iop-delay") {
+            unsigned delay = 0;
+            if (i + 1 >= args.size() || !ParseMilliseconds(args[i + 1], delay))
+                return {std::nullopt, "--sim-iop-delay needs a number of milliseconds"};
+            ++i;
+            options.simIopDelayMs = delay;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -83,6 +139,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (options.list + options.console + options.registers > 1)
         return {std::nullopt, "--list, --console and --registers exclude each other"};
+    if (downloadGiven) {
+        if (!targetGiven || !typeGiven) return {std::nullopt, "--download needs --to and --type"};
+        if (options.list || options.console || options.registers)
+            return {std::nullopt, "--download excludes --list, --console and --registers"};
+        options.download = download;
+    } else if (targetGiven || typeGiven || download.address || download.entry) {
+        return {std::nullopt, "--to, --type, --address and --entry go with --download"};
+    }
     return {options, {}};
 }
 
@@ -100,6 +164,14 @@ std::string UsageText(const std::string& program) {
            "                     number N only) and exit\n"
            "  --yes, --no        answer to questions in the console (default --no)\n"
            "  --serial DEVICE    use DEVICE (a tty) for the serial link\n"
+           "  --download FILE    download FILE to the board and exit, no windows; with\n"
+           "    --to ram|flash              the target\n"
+           "    --type coff|elf|srec|binary the image type\n"
+           "    --address HEX               load address (RAM) or offset (FLASH), where needed\n"
+           "    --entry HEX                 entry point of a binary image for RAM\n"
+           "                     --yes answers the FLASH warning; Ctrl-C cancels\n"
+           "  --sim-iop-delay MS the simulated IOP reports ready for a PCI download MS\n"
+           "                     milliseconds after its reset (default 400)\n"
            "  --help             show this text and exit\n"
            "  --version          show the version and exit\n";
 }

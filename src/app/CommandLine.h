@@ -8,6 +8,15 @@
 
 #include "access/ChipTypes.h"
 
+// --download and its companions: one download without windows.
+struct DownloadRequestOptions {
+    std::string file;
+    bool toFlash = false;
+    ImageFormat type = ImageNone;
+    std::optional<std::string> address;  // as typed; the workflow checks it
+    std::optional<std::string> entry;
+};
+
 struct CommandLine {
     bool simulate = false;
     std::vector<ChipType> simulatedChips;  // in bus order; all four by default
@@ -17,6 +26,8 @@ struct CommandLine {
     int registersView = 0;                 // only this view number; 0 for all of them
     bool answerYes = false;                // answer for questions in the headless console
     std::string serialDevice;              // overrides the chosen COM port's device
+    std::optional<DownloadRequestOptions> download;
+    std::optional<unsigned> simIopDelayMs;  // the simulated monitor's start-up time for a PCI download
     bool help = false;
     bool version = false;
 };

@@ -9,6 +9,7 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessConsole.h"
+#include "app/HeadlessDownload.h"
 #include "app/RegisterListing.h"
 #include "app/TarvikApp.h"
 #include "app/ui/GuiMain.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         std::printf("%s %s (%s)\n", program.c_str(), kProgramVersion, kBuildDate);
         return 0;
     }
+    if (options.download) return RunHeadlessDownload(options);
     if (options.console) return RunHeadlessConsole(options);
     if (options.list) return ListDevices(options);
     if (options.registers) return RunRegisterListing(options);

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "sim/SimChip.h"
+#include "sim/SimDownloadMonitor.h"
 #include "sim/SimLocalBus.h"
 
 struct SimBoardSpec {
@@ -95,6 +96,9 @@ public:
 
     SimBoardFaults& Faults() { return m_faults; }
 
+    // The resident monitor's answer to a PCI download.
+    SimDownloadMonitor& DownloadMonitor() { return m_downloadMonitor; }
+
 private:
     void AssignBaseAddresses(uint32_t index);
 
@@ -109,4 +113,5 @@ private:
     uint32_t m_commonBufferPhysical;
     std::array<uint32_t, 6> m_barSizes{};
     SimBoardFaults m_faults;
+    SimDownloadMonitor m_downloadMonitor{*this};
 };

@@ -55,6 +55,12 @@ public:
     // Called after every register write from the PCI side, with its offset,
     // so a model of the board's resident program can answer the host.
     void SetPciWriteObserver(std::function<void(uint32_t offset)> observer) { m_observer = std::move(observer); }
+    // Called before the PCI side reads a register, so that such a model can
+    // bring its answers up to date first.
+    void SetPciReadObserver(std::function<void()> observer) { m_readObserver = std::move(observer); }
+    void NotePciRead() {
+        if (m_readObserver) m_readObserver();
+    }
 
     // --- PCI configuration space ---
     SimConfigSpace& Config() { return m_config; }
@@ -118,4 +124,5 @@ private:
     std::vector<uint16_t> m_eeprom;
     bool m_eepromPresent = false;
     std::function<void(uint32_t)> m_observer;
+    std::function<void()> m_readObserver;
 };

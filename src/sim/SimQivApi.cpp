@@ -182,6 +182,7 @@ uint32_t SimQivApi::QivRegisterRead(QivHandle handle, uint32_t offset, int* stat
     if (!board) return Failed(status, kSimInvalidHandle);
     auto lock = board->Lock();
     if (!board->Chip().HasRegister(offset)) return Failed(status, kSimInvalidOffset);
+    board->Chip().NotePciRead();
     Report(status, kQivSuccess);
     return board->Chip().Register(offset);
 }
@@ -241,6 +242,7 @@ uint32_t SimQivApi::QivRegisterMailboxRead(QivHandle handle, uint32_t mailbox, i
     auto lock = board->Lock();
     const auto offset = board->Chip().MailboxOffset(mailbox);
     if (!offset) return Failed(status, kSimNotSupported);
+    board->Chip().NotePciRead();
     Report(status, kQivSuccess);
     return board->Chip().Register(*offset);
 }

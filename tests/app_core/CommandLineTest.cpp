@@ -27,6 +27,20 @@ TEST(CommandLine, ConsoleOptions) {
     EXPECT_FALSE(r.options->simulate);
 }
 
+TEST(CommandLine, DownloadOptions) {
+    const auto r = ParseCommandLine({"--simulate=6273", "--download", "app.srec", "--to", "flash", "--type", "srec",
+                                     "--address", "20000", "--yes", "--sim-iop-delay", "9000"});
+    ASSERT_TRUE(r.options) << r.error;
+    ASSERT_TRUE(r.options->download);
+    EXPECT_EQ(r.options->download->file, "app.srec");
+    EXPECT_TRUE(r.options->download->toFlash);
+    EXPECT_EQ(r.options->download->type, ImageSrec);
+    EXPECT_EQ(r.options->download->address, "20000");
+    EXPECT_FALSE(r.options->download->entry);
+    EXPECT_EQ(r.options->simIopDelayMs, 9000u);
+    EXPECT_TRUE(r.options->answerYes);
+}
+
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -39,6 +53,13 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--serial"}, "needs a device path"},
         {{"--yes", "--no"}, "exclude"},
         {{"--list", "--console"}, "exclude"},
+        {{"--download", "a.bin", "--type", "binary"}, "needs --to and --type"},
+        {{"--download", "a.bin", "--to", "rom", "--type", "binary"}, "--to takes ram or flash"},
+        {{"--download", "a.bin", "--to", "ram", "--type", "hex"}, "--type takes coff, elf, srec or binary"},
+        {{"--download", "a.bin", "--to", "ram", "--type", "elf", "--console"}, "excludes"},
+        {{"--to", "ram"}, "go with --download"},
+        {{"--download"}, "needs a value"},
+        {{"--sim-iop-delay", "soon"}, "milliseconds"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

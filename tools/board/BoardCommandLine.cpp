@@ -13,6 +13,13 @@ bool ParseNumber(const std::string& text, int base, Number& value) {
     return ec == std::errc() && ptr == end && begin != end;
 }
 
+// "N:K", two decimal numbers.
+bool ParsePair(const std::string& text, unsigned& first, unsigned& second) {
+    const size_t colon = text.find(':');
+    return colon != std::string::npos && ParseNumber(text.substr(0, colon), 10, first) &&
+           ParseNumber(text.substr(colon + 1), 10, second);
+}
+
 }  // namespace
 
 BoardCommandLineResult ParseBoardCommandLine(const std::vector<std::string>& args) {
@@ -29,6 +36,14 @@ BoardCommandLineResult ParseBoardCommandLine(const std::vector<std::string>& arg
         }
         if (arg == "--fail-eeprom") {
             options.monitor.failEeprom = true;
+            continue;
+        }
+        if (arg == "--xmodem-no-start") {
+            options.monitor.xmodem.neverStart = true;
+            continue;
+        }
+        if (arg == "--xmodem-no-eot-ack") {
+            options.monitor.xmodem.neverAckEot = true;
             continue;
         }
         if (i + 1 >= args.size()) return {std::nullopt, "unknown option or missing value: '" + arg + "'"};
@@ -55,6 +70,15 @@ BoardCommandLineResult ParseBoardCommandLine(const std::vector<std::string>& arg
             ok = ParseNumber(value, 10, options.monitor.replyDelayMs);
         } else if (arg == "--split") {
             ok = ParseNumber(value, 10, options.monitor.splitReplyMs);
+        } else if (arg == "--xmodem-start-interval") {
+            ok = ParseNumber(value, 10, options.monitor.xmodemStartIntervalMs) && options.monitor.xmodemStartIntervalMs > 0;
+        } else if (arg == "--xmodem-nak") {
+            ok = ParsePair(value, options.monitor.xmodem.nakBlock, options.monitor.xmodem.nakTimes);
+        } else if (arg == "--xmodem-can") {
+            ok = ParsePair(value, options.monitor.xmodem.canBlock, options.monitor.xmodem.canCount) &&
+                 (options.monitor.xmodem.canCount == 1 || options.monitor.xmodem.canCount == 2);
+        } else if (arg == "--xmodem-corrupt-ack") {
+            ok = ParseNumber(value, 10, options.monitor.xmodem.corruptAckBlock);
         } else {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }
@@ -79,5 +103,13 @@ std::string BoardUsageText() {
            "  --split MS           send each reply's SOH, wait MS, then the rest\n"
            "  --garbage            send line noise instead of replies\n"
            "  --fail-eeprom        answer EEPROM commands with the failure reply\n"
+           "  --xmodem-start-interval MS\n"
+           "                       time between the NAKs that ask for a download (default 1000)\n"
+           "  --xmodem-nak N:K     answer download block N (1 = first) with NAK K times\n"
+           "  --xmodem-can N:C     answer download block N with CAN, once (C=1) or twice (C=2)\n"
+           "  --xmodem-corrupt-ack N\n"
+           "                       answer download block N with a garbled ACK\n"
+           "  --xmodem-no-start    never ask for a download to start\n"
+           "  --xmodem-no-eot-ack  never acknowledge the end of a download\n"
            "  --help               show this text and exit\n";
 }

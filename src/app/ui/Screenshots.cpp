@@ -4,12 +4,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QMenuBar>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -24,6 +30,7 @@
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SelectOptionDlg.h"
 #include "regviews/ui/BitFieldDialog.h"
+#include "download/ui/DownloadView.h"
 
 namespace {
 
@@ -110,7 +117,27 @@ void Type(QWidget* pane, const QString& line) {
     Pause(400);
 }
 
+// Opens the download view and downloads a small binary image to RAM at
+// 10000h, as the user would; the view stays open for its picture.
+CDownloadView& DownloadSample(Program& program, const QString& file) {
+    program.frame->OpenToolWindow(ViewDownload);
+    auto& view = *qobject_cast<CDownloadView*>(program.frame->ToolWidget(ViewDownload));
+    view.show();
+    view.TypeRadio(1)->click();
+    view.FileCombo()->setEditText(file);
+    view.AddressCombo()->setEditText("10000");
+    view.EntryCombo()->setEditText("10000");
+    view.DownloadButton()->click();
+    return view;
+}
+
 void MainWindows() {
+    QTemporaryDir scratch;
+    const QString sample = scratch.filePath("app.bin");
+    QFile out(sample);
+    out.open(QIODevice::WriteOnly);
+    out.write(QByteArray(6000, '\x5A'));
+    out.close();
     const std::vector<ChipType> all{Chip6271, Chip6273, ChipQ620, Chip6275};
     {
         Program program({Chip6273, Chip6271, ChipQ620, Chip6275});
@@ -119,6 +146,10 @@ void MainWindows() {
         program.frame->OpenToolWindow(ViewSelectDevice);
         Save(*program.frame->ToolWidget(ViewSelectDevice), "select-device");
         program.frame->ToolWidget(ViewSelectDevice)->close();
+        Settle();
+        Save(DownloadSample(program, sample), "download-pci");
+        program.frame->ToolWidget(ViewDownload)->close();
+        Settle();
 
         CProperty sheet(program.frame.get(), *program.app, program.frame->PaneFontOf(PaneRole::Console));
         sheet.setWindowTitle("Default Properties");
@@ -136,6 +167,9 @@ void MainWindows() {
 
         program.frame->RunConnectCommand();
         Save(*program.frame, "main-serial");
+        Save(DownloadSample(program, sample), "download-serial");
+        program.frame->ToolWidget(ViewDownload)->close();
+        Settle();
     }
     {
         Program program({});
@@ -182,6 +216,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Tarvik");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setWindowIcon(AppIcon());
+    QStandardPaths::setTestModeEnabled(true);  // the pictures leave the user's settings alone
     if (argc != 2) {
         std::fprintf(stderr, "usage: tarvik-screenshots DIR\n");
         return 2;

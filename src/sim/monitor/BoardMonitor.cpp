@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "access/ReferenceBoards.h"
+#include "download/MonitorMailboxes.h"
 #include "serial/IopFrames.h"
 #include "sim/monitor/RegisterWindow.h"
 
@@ -14,6 +16,12 @@ constexpr uint32_t kRamSize = SimBoard::kRamSize;
 constexpr size_t kMaxFrame = 128;  // longer frames are noise and are dropped
 constexpr std::string_view kPrompt = "IOP> ";
 constexpr std::string_view kNoise = "#?%&*!}";
+// The host takes the answers of a transfer one read at a time; a pause
+// between two control bytes keeps them apart.
+constexpr unsigned kControlGapMs = 50;
+// The report follows the transfer's last answer once the host is listening
+// to its terminal again.
+constexpr unsigned kReportDelayMs = 100;
 
 // The CPU's registers after a reset that are not 0: stack pointer R1 at
 // the top of RAM, MSR, the exception vector prefix and the processor version.
@@ -42,6 +50,12 @@ std::pair<uint64_t, uint64_t> AddressAndValue(std::string_view argument) {
 
 uint64_t AllOnes(int width) { return width >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * width)) - 1; }
 
+std::string Hex8(uint32_t value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%08Xh", value);
+    return text;
+}
+
 }  // namespace
 
 bool HasResidentMonitor(ChipType chip) { return RegisterWindowLayoutFor(chip) != nullptr; }
@@ -55,6 +69,7 @@ BoardMonitor::BoardMonitor(ChipType chip, MonitorOptions options)
     SimLocalBus& bus = m_board->LocalBus();
     bus.Attach(kRegisterBase, layout->bytes, std::make_shared<SimRegisterWindow>(m_board->Chip(), *layout));
     bus.Attach(kEepromBuffer, kEepromBufferSize, std::make_shared<SimRam>(kEepromBufferSize));
+    bus.Attach(FlashBase(), kFlashSize, std::make_shared<SimRam>(kFlashSize));
     ResetCpu();
 }
 
@@ -95,6 +110,13 @@ std::string BoardMonitor::IdentityText() const {
     return text;
 }
 
+uint32_t BoardMonitor::FlashBase() const { return ReferenceFor(m_chip).flashBase; }
+
+std::string BoardMonitor::LastDownloadReport() const {
+    std::lock_guard lock(m_lock);
+    return m_lastDownload;
+}
+
 std::vector<std::string> BoardMonitor::Frames() const {
     std::lock_guard lock(m_lock);
     return {m_frames.begin(), m_frames.end()};
@@ -108,7 +130,12 @@ uint32_t BoardMonitor::CpuRegister(size_t index) const {
 std::vector<MonitorOutput> BoardMonitor::Receive(std::string_view bytes) {
     std::lock_guard lock(m_lock);
     std::vector<MonitorOutput> out;
-    for (char c : bytes) ReceiveByte(c, out);
+    for (char c : bytes) {
+        if (m_receiver)
+            ReceiveDownloadByte(c, out);
+        else
+            ReceiveByte(c, out);
+    }
     return out;
 }
 
@@ -296,12 +323,86 @@ std::optional<std::string> BoardMonitor::CpuRegisterCommand(char command, std::s
 // --- reset -----------------------------------------------------------------------------
 
 void BoardMonitor::Reset(std::vector<MonitorOutput>& out) {
+    std::optional<DownloadRequest> request;
     {
         auto lock = m_board->Lock();
+        // What the host asked for before the reset, which clears the mailboxes.
+        const SimChip& chip = m_board->Chip();
+        const auto mailbox = [&](uint32_t n) { return chip.Register(*chip.MailboxOffset(n)); };
+        request = DownloadRequestFrom(mailbox(monitor_mailbox::kSerialRequest), mailbox(monitor_mailbox::kSerialArgument),
+                                      mailbox(monitor_mailbox::kSerialLength));
         m_board->Chip().SoftwareReset();
         m_board->Chip().ReloadFromEeprom();
     }
     ResetCpu();
     m_line.clear();
+    m_receiver.reset();
     out.push_back({0, Banner()});
+    if (request) StartDownload(*request, out);
+}
+
+// --- download by XModem ------------------------------------------------------------------
+
+void BoardMonitor::StartDownload(const DownloadRequest& request, std::vector<MonitorOutput>& out) {
+    m_download = request;
+    const bool ram = request.target == DownloadRequest::Target::Ram;
+    out.push_back({0, std::string("\r\nWaiting for XModem download to ") + (ram ? "RAM" : "FLASH") + "...\r\n"});
+    m_receiver.emplace(m_options.xmodem, std::chrono::milliseconds(m_options.xmodemStartIntervalMs),
+                       std::chrono::milliseconds(m_options.xmodemStallMs), Clock::now());
+}
+
+std::optional<BoardMonitor::Clock::time_point> BoardMonitor::NextAction() const {
+    std::lock_guard lock(m_lock);
+    if (!m_receiver) return std::nullopt;
+    return m_receiver->NextAction();
+}
+
+std::vector<MonitorOutput> BoardMonitor::Act() {
+    std::lock_guard lock(m_lock);
+    std::vector<MonitorOutput> out;
+    if (!m_receiver) return out;
+    const std::string answer = m_receiver->Act(Clock::now());
+    if (!answer.empty()) out.push_back({0, answer});
+    if (m_receiver->Finished()) FinishDownload(out);
+    return out;
+}
+
+void BoardMonitor::ReceiveDownloadByte(char c, std::vector<MonitorOutput>& out) {
+    const std::string answer = m_receiver->Receive(c, Clock::now());
+    for (size_t i = 0; i < answer.size(); ++i) out.push_back({i == 0 ? 0 : kControlGapMs, answer.substr(i, 1)});
+    if (m_receiver->Finished()) FinishDownload(out);
+}
+
+void BoardMonitor::FinishDownload(std::vector<MonitorOutput>& out) {
+    const XmodemReceiver receiver = std::move(*m_receiver);
+    m_receiver.reset();
+    const DownloadRequest request = *m_download;
+    std::string report;
+    switch (receiver.Current()) {
+        case XmodemReceiver::State::Cancelled: report = "Download cancelled"; break;
+        case XmodemReceiver::State::TimedOut: report = "Download timed out"; break;
+        default: {
+            auto lock = m_board->Lock();
+            SimLocalBus& bus = m_board->LocalBus();
+            const auto image = UnpackImage(receiver.Data(), bus, kRamSize);
+            if (!image) {
+                report = "Download failed: not a compressed binary image";
+            } else if (request.target == DownloadRequest::Target::Ram) {
+                report = "Loaded " + std::to_string(image->bytes) + " bytes into RAM at " + Hex8(image->lowest) +
+                         "-" + Hex8(image->highest) + ", started at " + Hex8(request.argument);
+            } else if (request.argument >= kFlashSize || request.length > kFlashSize - request.argument) {
+                report = "FLASH download failed: image exceeds the FLASH";
+            } else {
+                uint32_t unit = 0;
+                for (uint32_t i = 0; i < request.length; ++i) {
+                    bus.Read(kFlashDownloadWord + i, 1, unit);
+                    bus.Write(FlashBase() + request.argument + i, 1, unit);
+                }
+                report = "Programmed " + std::to_string(request.length) + " bytes into FLASH at offset " +
+                         Hex8(request.argument);
+            }
+        }
+    }
+    m_lastDownload = report;
+    out.push_back({kReportDelayMs, "\r\n" + report + "\r\n" + std::string(kPrompt)});
 }

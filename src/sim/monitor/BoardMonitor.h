@@ -23,6 +23,8 @@
 
 #include "serial/BoardIdentity.h"
 #include "sim/SimBoard.h"
+#include "sim/monitor/ImageUnpacker.h"
+#include "sim/monitor/XmodemReceiver.h"
 
 struct MonitorOptions {
     uint32_t versionWord = 0x03000000;   // version 3.00, 32-bit addressing and data
@@ -33,6 +35,9 @@ struct MonitorOptions {
     unsigned splitReplyMs = 0;           // send SOH, pause this long, then the rest
     bool garbageReplies = false;         // line noise instead of each reply
     bool failEeprom = false;             // answer "@" to "k" and "K"
+    unsigned xmodemStartIntervalMs = 1000;  // between the NAKs that ask for a download
+    unsigned xmodemStallMs = 10000;         // a started download without blocks is given up
+    XmodemFaults xmodem;
 };
 
 // The chips whose boards carry a resident monitor: 6271, 6273 and Q620.
@@ -52,6 +57,8 @@ public:
     static constexpr uint32_t kFlashDownloadWord = 0x00080000;  // where the monitor stages FLASH images
     static constexpr size_t kCpuRegisters = 70;
     static constexpr size_t kFrameLog = 4096;
+    static constexpr uint32_t kFlashSize = 0x80000;  // plain memory in place of the FLASH part
+    using Clock = std::chrono::steady_clock;
 
     // chip: 6271, 6273 or Q620.
     explicit BoardMonitor(ChipType chip, MonitorOptions options = {});
@@ -62,6 +69,10 @@ public:
     std::vector<MonitorOutput> Start();
     // Bytes from the host; what the monitor sends in answer.
     std::vector<MonitorOutput> Receive(std::string_view bytes);
+    // When the monitor wants to act without input (a download that waits
+    // for its start or has stalled), and that action.
+    std::optional<Clock::time_point> NextAction() const;
+    std::vector<MonitorOutput> Act();
 
     // The board behind the monitor; lock it (SimBoard::Lock) to look inside.
     SimBoard& Board() { return *m_board; }
@@ -71,6 +82,10 @@ public:
     uint32_t CpuRegister(size_t index) const;
     // The identity reply's text (without SOH and CR).
     std::string IdentityText() const;
+    // Where the FLASH lies on the local bus.
+    uint32_t FlashBase() const;
+    // What the last download did, as the monitor printed it; empty before.
+    std::string LastDownloadReport() const;
 
 private:
     void ReceiveByte(char c, std::vector<MonitorOutput>& out);
@@ -84,6 +99,9 @@ private:
     std::string MoveEeprom(bool toBuffer, std::string_view argument);
     std::optional<std::string> CpuRegisterCommand(char command, std::string_view argument);
     void Reset(std::vector<MonitorOutput>& out);
+    void StartDownload(const DownloadRequest& request, std::vector<MonitorOutput>& out);
+    void ReceiveDownloadByte(char c, std::vector<MonitorOutput>& out);
+    void FinishDownload(std::vector<MonitorOutput>& out);
     void ResetCpu();
     void Reply(const std::string& text, std::vector<MonitorOutput>& out);
     std::string Banner() const;
@@ -99,4 +117,7 @@ private:
     bool m_sawTilde = false;
     std::optional<std::string> m_frame;  // set while inside a frame
     std::string m_line;                  // terminal line being typed
+    std::optional<DownloadRequest> m_download;
+    std::optional<XmodemReceiver> m_receiver;  // set while a download runs
+    std::string m_lastDownload;
 };

@@ -121,9 +121,13 @@ void PtyBoard::Serve() {
     // rather than the replies of its connection handshake.
     std::optional<Clock::time_point> greetAt;
     while (m_running) {
+        // The monitor may want to act on its own: a download waiting to start.
+        const std::optional<Clock::time_point> actAt = m_monitor.NextAction();
+        std::optional<Clock::time_point> wakeAt = greetAt;
+        if (actAt && (!wakeAt || *actAt < *wakeAt)) wakeAt = actAt;
         int timeoutMs = -1;
-        if (greetAt) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*greetAt - Clock::now()).count();
+        if (wakeAt) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*wakeAt - Clock::now()).count();
             timeoutMs = static_cast<int>(std::max<long long>(left, 0));
         }
         const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
@@ -132,6 +136,10 @@ void PtyBoard::Serve() {
             return;
         }
         if (ready == 0) {
+            if (actAt && Clock::now() >= *actAt) {
+                if (!Send(m_monitor.Act())) return;
+                continue;
+            }
             greetAt.reset();
             if (!Send(m_monitor.Start())) return;
             continue;

@@ -1,0 +1,133 @@
+#include "serial/XmodemSender.h"
+
+#include "serial/XmodemBlock.h"
+
+namespace {
+
+using T = XmodemTiming;
+
+// Terminal mode and the normal cursor again, whichever way the sender returns.
+class TransferScope {
+public:
+    TransferScope(LinkRouter& router, TransferStatus& status) : m_router(router), m_status(status) {
+        m_status.ShowWaitCursor(true);
+        m_router.TakeXmodemByte();
+        m_router.SetMode(LinkXmodem);
+    }
+    ~TransferScope() {
+        m_router.SetMode(LinkTerminal);
+        m_status.ShowWaitCursor(false);
+    }
+    TransferScope(const TransferScope&) = delete;
+    TransferScope& operator=(const TransferScope&) = delete;
+
+private:
+    LinkRouter& m_router;
+    TransferStatus& m_status;
+};
+
+std::string Kilobytes(size_t bytes) { return std::to_string(bytes / 1024); }
+
+}  // namespace
+
+bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) {
+    if (image.empty() || !m_link.IsOpen()) return false;
+    status.ShowStatus("Serial download: Waiting for IOP response...", true);
+    TransferScope scope(m_link.Router(), status);
+    if (!AwaitStart()) return false;
+    m_link.Router().XmodemEvent().Reset();
+    status.ShowStatus("Beginning Serial download (" + Kilobytes(image.size()) + "kb)....", true);
+    status.ShowProgress(0, image.size());
+
+    uint8_t number = 1;
+    unsigned retries = 0;
+    size_t position = 0;
+    for (;;) {
+        const XmodemBlock block = BuildXmodemBlock(image, position, number);
+        position += xmodem::kDataBytes;
+        m_link.WritePort(block.data(), block.size());
+        m_clock.SleepMs(T::kBlockPauseMs);
+        status.ShowProgress(std::min(position, image.size()), image.size());
+
+        if (position % T::kStatusStep == 0) {
+            status.ShowStatus("Serial download: " + Kilobytes(position) + "k of " + Kilobytes(image.size()) + "K",
+                              false);
+            status.PumpMessages();
+            if (status.CancelRequested()) {
+                WriteControl(xmodem::kCan);
+                status.ShowStatus("Serial download: *** User Cancelled ***", true);
+                return false;
+            }
+        }
+
+        if (!AwaitAnswer()) return Fail("ERROR: XModem timed out waiting for response.");
+        switch (m_link.Router().TakeXmodemByte()) {
+            case xmodem::kAck:
+                retries = 0;
+                if (position >= image.size()) return FinishTransfer(status);
+                ++number;
+                break;
+            case xmodem::kNak:
+                if (retries > T::kMaxRetries) return Fail("ERROR: XModem exceeded maximum retries.");
+                position -= xmodem::kDataBytes;  // the same block goes out again
+                ++retries;
+                break;
+            case xmodem::kCan:
+                if (SecondCan()) return Fail("ERROR: Transfer was cancelled by remote system.");
+                ++number;
+                break;
+            default:
+                return Fail("ERROR: XModem received incorrect transmission data - aborting transfer.");
+        }
+    }
+}
+
+bool XmodemSender::AwaitStart() {
+    LinkRouter& router = m_link.Router();
+    for (unsigned round = 0; round < T::kStartRounds; ++round) {
+        m_clock.Await(router.XmodemEvent(), T::kWaitMs);
+        router.XmodemEvent().Reset();
+        if (router.TakeXmodemByte() == xmodem::kNak) return true;
+    }
+    return false;
+}
+
+bool XmodemSender::AwaitAnswer() {
+    LinkEvent& event = m_link.Router().XmodemEvent();
+    bool answered = false;
+    for (unsigned wait = 0; wait < T::kAnswerWaits && !answered; ++wait) answered = m_clock.Await(event, T::kWaitMs);
+    event.Reset();
+    return answered;
+}
+
+bool XmodemSender::SecondCan() {
+    LinkRouter& router = m_link.Router();
+    const bool came = m_clock.Await(router.XmodemEvent(), T::kSecondCanWaitMs);
+    const uint8_t control = router.TakeXmodemByte();
+    router.XmodemEvent().Reset();
+    return came && control == xmodem::kCan;
+}
+
+bool XmodemSender::FinishTransfer(TransferStatus& status) {
+    LinkRouter& router = m_link.Router();
+    for (unsigned attempt = 0; attempt < T::kEotTries; ++attempt) {
+        WriteControl(xmodem::kEot);
+        m_clock.Await(router.XmodemEvent(), T::kEotWaitMs);
+        router.XmodemEvent().Reset();
+        if (router.TakeXmodemByte() == xmodem::kAck) {
+            router.SetMode(LinkTerminal);
+            status.ShowStatus("Serial download: Complete!", true);
+            m_clock.SleepMs(T::kCompletePauseMs);
+            return true;
+        }
+    }
+    return false;
+}
+
+void XmodemSender::WriteControl(uint8_t control) { m_link.WritePort(&control, 1); }
+
+bool XmodemSender::Fail(const char* message) {
+    m_link.Router().SetMode(LinkTerminal);
+    m_prompter.Message(message);
+    return false;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The XModem sender (checksum variant, 128-byte blocks) over the serial
+// link. While it runs the reader thread routes the board's answers to it
+// (LinkXmodem); on every return the link is back in terminal mode. Its own
+// failures are message boxes; a board that never starts or never takes the
+// end of the transfer fails without one, for the caller to sum up.
+
+#include <cstdint>
+#include <span>
+
+#include "access/Prompter.h"
+#include "serial/SerialChipAccess.h"
+#include "serial/TransferStatus.h"
+#include "serial/XmodemClock.h"
+
+struct XmodemTiming {
+    static constexpr unsigned kStartRounds = 100;
+    static constexpr unsigned kAnswerWaits = 50;
+    static constexpr unsigned kWaitMs = 100;         // one start round, one answer wait
+    static constexpr unsigned kBlockPauseMs = 10;    // after every block
+    static constexpr unsigned kSecondCanWaitMs = 200;
+    static constexpr unsigned kEotTries = 10;
+    static constexpr unsigned kEotWaitMs = 300;
+    static constexpr unsigned kCompletePauseMs = 1000;
+    static constexpr unsigned kMaxRetries = 5;        // NAKs of one block beyond this fail
+    static constexpr size_t kStatusStep = 2048;       // status, events and cancel every 2 KB
+};
+
+class XmodemSender {
+public:
+    XmodemSender(CSerialChipAccess& link, Prompter& prompter, XmodemClock& clock)
+        : m_link(link), m_prompter(prompter), m_clock(clock) {}
+
+    // True when the board acknowledged the end of the transfer.
+    bool Send(std::span<const uint8_t> image, TransferStatus& status);
+
+private:
+    bool AwaitStart();
+    bool AwaitAnswer();
+    // A second CAN within its wait: the board cancelled.
+    bool SecondCan();
+    bool FinishTransfer(TransferStatus& status);
+    void WriteControl(uint8_t control);
+    // Back to terminal mode, then the message box.
+    bool Fail(const char* message);
+
+    CSerialChipAccess& m_link;
+    Prompter& m_prompter;
+    XmodemClock& m_clock;
+};

@@ -1,0 +1,363 @@
+// The download view's workflow on the simulated board in PCI mode: the
+// controls' enable rules, the input checks with their messages, the file
+// history, and downloads through to the board.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "access/DeviceScan.h"
+#include "download/DownloadWorkflow.h"
+#include "sim/SimQivApi.h"
+#include "support/FastXmodemClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SimulatedTime.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+namespace fs = std::filesystem;
+
+class RecordingDisplay : public WorkflowDisplay {
+public:
+    void MessageAdded(const std::string& line) override { lines.push_back(line); }
+    void MessagesCleared() override { lines.clear(); }
+    void StatusShown(const std::string& text, bool) override { status = text; }
+    void ProgressShown(const TransferProgress& progress) override { last = progress; }
+    void ControlsChanged() override { ++changes; }
+    void PumpEvents() override {
+        if (onPump) onPump();
+    }
+    void ShowWaitCursor(bool) override {}
+
+    std::vector<std::string> lines;
+    std::string status;
+    TransferProgress last;
+    unsigned changes = 0;
+    std::function<void()> onPump;
+};
+
+class DownloadWorkflowTest : public ::testing::Test {
+protected:
+    DownloadWorkflowTest() : ctx(sim, prompter, time), workflow(ctx, display, remembered, clock) {
+        dir = fs::temp_directory_path() / ("tarvik-workflow-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~DownloadWorkflowTest() override { fs::remove_all(dir); }
+
+    // PCI mode on the 6273 board.
+    void OpenBoard() {
+        ASSERT_EQ(ScanBus(ctx), 1);
+        for (size_t i = 0; i < ctx.m_scanList.Count(); ++i) {
+            if (ctx.m_scanList.At(i)->chipType != Chip6273) continue;
+            ASSERT_EQ(OpenDevice(ctx, i), 1);
+            board = &sim.Bus().Board(i);
+            board->DownloadMonitor().SetClock(time.Clock());
+            return;
+        }
+    }
+
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    std::vector<uint8_t> Ram(uint32_t address, size_t bytes) {
+        std::vector<uint8_t> out(bytes);
+        sim.QivBusIopRead(ctx.m_hDevice, 0, address, 1, out.data(), static_cast<uint32_t>(bytes), QivWidth8);
+        return out;
+    }
+
+    static std::vector<uint8_t> Program(size_t bytes) {
+        std::vector<uint8_t> program(bytes);
+        std::iota(program.begin(), program.end(), uint8_t{1});
+        return program;
+    }
+
+    SimQivApi sim;
+    ScriptedPrompter prompter;
+    SimulatedTime time;
+    DeviceContext ctx;
+    RecordingDisplay display;
+    MemoryRememberedFiles remembered;
+    FastXmodemClock clock;
+    DownloadWorkflow workflow;
+    SimBoard* board = nullptr;
+    fs::path dir;
+};
+
+TEST_F(DownloadWorkflowTest, OpensOnRamWithTheDefaultTypesListed) {
+    OpenBoard();
+    ctx.m_device.ramImageFormat = ImageSrec;
+    ctx.m_device.romImageFormat = ImageNone;
+    workflow.Open();
+    EXPECT_THAT(workflow.Messages(), ElementsAre("Ready to download...", "Default RAM Image Type:     S-Record",
+                                                 "Default FLASH Image Type:  Binary"));
+    EXPECT_EQ(workflow.Target(), DownloadTarget::Ram);
+    EXPECT_EQ(workflow.ImageType(), ImageNone) << "no type is preset from the defaults";
+    EXPECT_EQ(workflow.AddressLabel(), "Download address (Hex):");
+    EXPECT_FALSE(workflow.Address().enabled);
+    EXPECT_FALSE(workflow.Entry().enabled);
+    EXPECT_FALSE(workflow.ReadBinaryEnabled());
+    EXPECT_FALSE(workflow.ResetEnabled());
+    EXPECT_TRUE(workflow.ResetAfterDownload());
+    EXPECT_THAT(workflow.Address().entries, ElementsAre("00000", "20000", "40000", "60000", "70000"));
+    EXPECT_EQ(workflow.CloseText(), "&Close");
+    EXPECT_TRUE(prompter.Shown().empty());
+}
+
+TEST_F(DownloadWorkflowTest, WithoutPciDevicesOpeningSaysSo) {
+    workflow.Open();
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("ERROR: No PCI devices have been located\nCannot use download functions\n"));
+    EXPECT_EQ(workflow.Messages().back(), "ERROR: No PCI devices found in system");
+}
+
+struct RuleCase {
+    bool flash;
+    ImageFormat type;
+    bool address;
+    bool entry;
+};
+
+class DownloadWorkflowRules : public DownloadWorkflowTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(DownloadWorkflowRules, ImageTypeDecidesTheAddressFields) {
+    OpenBoard();
+    workflow.Open();
+    if (GetParam().flash) workflow.SelectFlash();
+    workflow.SetAddressText("1000");
+    workflow.SetEntryText("2000");
+    workflow.SelectImageType(GetParam().type);
+    EXPECT_EQ(workflow.Address().enabled, GetParam().address);
+    EXPECT_EQ(workflow.Entry().enabled, GetParam().entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DownloadWorkflowRules,
+                         ::testing::Values(RuleCase{false, ImageBinary, true, true},
+                                           RuleCase{false, ImageCoff, false, false},
+                                           RuleCase{false, ImageElf, false, false},
+                                           RuleCase{false, ImageSrec, false, false},
+                                           RuleCase{true, ImageBinary, true, false},
+                                           RuleCase{true, ImageCoff, true, false},
+                                           RuleCase{true, ImageElf, true, false},
+                                           RuleCase{true, ImageSrec, true, false}));
+
+TEST_F(DownloadWorkflowTest, EachTargetRemembersItsImageType) {
+    OpenBoard();
+    workflow.Open();
+    workflow.SelectFlash();
+    EXPECT_EQ(workflow.AddressLabel(), "Flash Offset (Hex):");
+    EXPECT_TRUE(workflow.ReadBinaryEnabled());
+    EXPECT_TRUE(workflow.ResetEnabled()) << "PCI mode";
+    workflow.SelectImageType(ImageCoff);
+    workflow.SelectRam();
+    EXPECT_EQ(workflow.ImageType(), ImageNone);
+    workflow.SelectImageType(ImageBinary);
+    workflow.SelectFlash();
+    EXPECT_EQ(workflow.ImageType(), ImageCoff);
+    workflow.SelectRam();
+    EXPECT_EQ(workflow.ImageType(), ImageBinary);
+    EXPECT_TRUE(workflow.Address().enabled) << "a binary image needs its address";
+    EXPECT_TRUE(workflow.Entry().enabled);
+}
+
+struct InputCase {
+    const char* name;
+    const char* file;  // "" none; "missing", "empty", "dir", "fifo", "garbage", "program"
+    ImageFormat type;
+    const char* address;
+    const char* entry;
+    const char* lastMessage;
+};
+
+class DownloadWorkflowInput : public DownloadWorkflowTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(DownloadWorkflowInput, BadInputStopsWithItsMessageAndSendsNothing) {
+    OpenBoard();
+    workflow.Open();
+    const std::string kind = GetParam().file;
+    std::string path;
+    if (kind == "missing") path = (dir / "no-such-file.bin").string();
+    if (kind == "empty") path = WriteFile("empty.bin", {});
+    if (kind == "dir") path = dir.string();
+    if (kind == "fifo") {
+        path = (dir / "fifo").string();
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    if (kind == "garbage") path = WriteFile("garbage.img", {'n', 'o', 't', ' ', 'e', 'l', 'f'});
+    if (kind == "program") path = WriteFile("program.bin", Program(64));
+    workflow.SetFileText(path);
+    if (GetParam().type != ImageNone) workflow.SelectImageType(GetParam().type);
+    workflow.SetAddressText(GetParam().address);
+    workflow.SetEntryText(GetParam().entry);
+
+    EXPECT_FALSE(workflow.Download());
+    EXPECT_EQ(workflow.Messages().front(), "Starting download...");
+    EXPECT_EQ(workflow.Messages().back(), GetParam().lastMessage);
+    EXPECT_FALSE(board->DownloadMonitor().StartedEntry());
+    EXPECT_FALSE(workflow.Busy());
+    EXPECT_EQ(workflow.CloseText(), "&Close");
+    EXPECT_EQ(workflow.Status(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadWorkflowInput,
+    ::testing::Values(
+        InputCase{"NoFile", "", ImageBinary, "0", "0", "ERROR: Please select a file to download."},
+        InputCase{"NoType", "program", ImageNone, "", "", "ERROR: Please select image type"},
+        InputCase{"NoAddress", "program", ImageBinary, "", "0", "ERROR: Please enter an address(RAM) or offset(FLASH)"},
+        InputCase{"ThreeZeros", "program", ImageBinary, "000", "0",
+                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)"},
+        InputCase{"NotHex", "program", ImageBinary, "xyz", "0",
+                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)"},
+        InputCase{"Beyond32Bits", "program", ImageBinary, "123456789", "0",
+                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)"},
+        InputCase{"NoEntry", "program", ImageBinary, "0", "",
+                  "ERROR: Please Enter the RAM Entry Point address for this code"},
+        InputCase{"EntryZeros", "program", ImageBinary, "0", "00000", "ERROR: Unable to read RAM Entry Point"},
+        InputCase{"Missing", "missing", ImageBinary, "0", "0", "ERROR: Unable to open file."},
+        InputCase{"Empty", "empty", ImageBinary, "0", "0", "ERROR: Unable to open file."},
+        InputCase{"Directory", "dir", ImageBinary, "0", "0", "ERROR: Unable to open file."},
+        InputCase{"Fifo", "fifo", ImageBinary, "0", "0", "ERROR: Unable to open file."},
+        InputCase{"NotConvertible", "garbage", ImageElf, "", "",
+                  "ERROR: Unable to convert input file to necessary format."}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(DownloadWorkflowTest, BinaryToRamThroughPci) {
+    OpenBoard();
+    workflow.Open();
+    const auto program = Program(3000);
+    workflow.SetFileText(WriteFile("app.bin", program));
+    workflow.SelectImageType(ImageBinary);
+    workflow.SetAddressText("0x8000");
+    workflow.SetEntryText("8010");
+    ASSERT_TRUE(workflow.Download());
+
+    EXPECT_EQ(Ram(0x8000, program.size()), program);
+    EXPECT_EQ(board->DownloadMonitor().StartedEntry(), 0x8010u);
+    EXPECT_THAT(workflow.Messages(),
+                ElementsAre("Starting download...", "Loading file, please wait....", "Preparing image for download....",
+                            "RAM Application:", "   Download Address: 00008000h", "   CPU Entry Point: 00008010h",
+                            "PCI download to RAM: Waiting till IOP is ready ....", "Downloading data to IOP RAM....",
+                            "Starting IOP RAM Application....", "Download Completed Successfully"));
+    EXPECT_EQ(display.last.done, program.size());
+    EXPECT_EQ(workflow.Address().entries.front(), "0x8000") << "the address is remembered";
+    EXPECT_FALSE(workflow.Busy());
+}
+
+TEST_F(DownloadWorkflowTest, CancelWhileWaitingForTheIopReturnsToReady) {
+    OpenBoard();
+    workflow.Open();
+    workflow.SetFileText(WriteFile("app.bin", Program(64)));
+    workflow.SelectImageType(ImageBinary);
+    workflow.SetAddressText("0");
+    workflow.SetEntryText("0");
+    display.onPump = [&] {
+        EXPECT_EQ(workflow.CloseText(), "&Cancel");
+        EXPECT_FALSE(workflow.DownloadEnabled());
+        EXPECT_FALSE(workflow.CloseOrCancel()) << "Cancel does not close the view";
+    };
+    EXPECT_FALSE(workflow.Download());
+    EXPECT_THAT(std::vector<std::string>(workflow.Messages().end() - 3, workflow.Messages().end()),
+                ElementsAre("*** User Cancelled ***", "", "Ready to download..."));
+    EXPECT_FALSE(workflow.CancelRequested()) << "cleared for the next download";
+    EXPECT_TRUE(workflow.CloseOrCancel());
+}
+
+TEST_F(DownloadWorkflowTest, FlashImagesAreCheckedAgainstTheFlashSize) {
+    OpenBoard();
+    ctx.m_device.boardType = 10;
+    workflow.Open();
+    workflow.SelectFlash();
+    workflow.SetFileText(WriteFile("big.bin", std::vector<uint8_t>(300 * 1024, 0xA5)));
+    workflow.SelectImageType(ImageBinary);
+    workflow.SetAddressText("0");
+    prompter.Expect(PromptAnswer::Yes);
+    EXPECT_FALSE(workflow.Download());
+    EXPECT_EQ(prompter.Shown().front().substr(0, 60),
+              "Warning:  Reprogramming the FLASH may render the board in an");
+    EXPECT_EQ(workflow.Messages().back(), "ERROR: Unable to download file to the IOP");
+    EXPECT_THAT(workflow.Messages(), ::testing::Contains("ERROR: Image (300kb) exceeds FLASH size(256kb)"));
+
+    ctx.m_device.boardType = 1;
+    workflow.SetFileText(WriteFile("small.bin", std::vector<uint8_t>(64 * 1024, 0xA5)));
+    workflow.SetAddressText("78000");
+    prompter.Expect(PromptAnswer::Yes);
+    EXPECT_FALSE(workflow.Download());
+    EXPECT_THAT(workflow.Messages(), ::testing::Contains("ERROR: Image exceeds FLASH limit - Offset is too large"));
+}
+
+TEST_F(DownloadWorkflowTest, DecliningTheFlashWarningGoesBackToReady) {
+    OpenBoard();
+    workflow.Open();
+    workflow.SelectFlash();
+    workflow.SetFileText(WriteFile("app.bin", Program(64)));
+    workflow.SelectImageType(ImageBinary);
+    workflow.SetAddressText("0");
+    prompter.Expect(PromptAnswer::No);
+    EXPECT_FALSE(workflow.Download());
+    EXPECT_THAT(workflow.Messages(), ElementsAre("Ready to download..."));
+}
+
+TEST_F(DownloadWorkflowTest, FileHistoryKeepsEightMostRecentFirst) {
+    OpenBoard();
+    workflow.Open();
+    for (int i = 0; i < 9; ++i) workflow.Browsed("/images/app" + std::to_string(i) + ".bin");
+    EXPECT_EQ(workflow.File().entries.size(), 8u);
+    EXPECT_EQ(workflow.File().entries.front(), "/images/app8.bin");
+    EXPECT_EQ(workflow.File().entries.back(), "/images/app1.bin") << "the oldest went";
+    workflow.Browsed("/IMAGES/APP4.BIN");
+    EXPECT_EQ(workflow.File().entries.front(), "/IMAGES/APP4.BIN");
+    EXPECT_EQ(workflow.File().entries.size(), 8u) << "the same file, whatever its case, moved to the top";
+    workflow.ChooseFile(3);
+    EXPECT_EQ(workflow.File().text, workflow.File().entries.front());
+    EXPECT_EQ(workflow.Browse().startFolder, "/images");
+
+    workflow.Closing();
+    const auto stored = remembered.Load();
+    EXPECT_EQ(stored.size(), 8u);
+    EXPECT_EQ(stored.at("File07"), "/images/app6.bin") << "the first entry under the highest key";
+
+    DownloadWorkflow reopened(ctx, display, remembered, clock);
+    reopened.Open();
+    EXPECT_EQ(reopened.File().text, "/images/app6.bin");
+    EXPECT_EQ(reopened.File().entries.size(), 8u);
+
+    reopened.Closing();  // a shorter history leaves no stale keys behind
+    MemoryRememberedFiles fewer;
+    SaveFileHistory(fewer, {"/b", "/a"});
+    EXPECT_THAT(fewer.Load(), ElementsAre(std::pair<const std::string, std::string>("File00", "/a"),
+                                          std::pair<const std::string, std::string>("File01", "/b")));
+}
+
+TEST_F(DownloadWorkflowTest, BrowseFiltersFollowTheImageType) {
+    OpenBoard();
+    workflow.Open();
+    EXPECT_EQ(workflow.Browse().selectedFilter, 4u);
+    EXPECT_THAT(workflow.Browse().filters,
+                ElementsAre("Binary Files (*.bin)", "COFF Files (*.cof)", "IBM ELF Files (*.img)",
+                            "Motorola S-Record Files (*.mot)", "All Files (*.*)"));
+    for (const auto& [type, filter] : {std::pair{ImageBinary, 0u}, {ImageCoff, 1u}, {ImageElf, 2u}, {ImageSrec, 3u}}) {
+        workflow.SelectImageType(type);
+        EXPECT_EQ(workflow.Browse().selectedFilter, filter);
+    }
+    EXPECT_EQ(workflow.Browse().startFolder, "") << "no file yet";
+}
+
+TEST(TransferProgressText, ShowsRateAndTimeLeftOnceMeasurable) {
+    EXPECT_EQ((TransferProgress{0, 65536, std::chrono::milliseconds(0)}).Text(), "0 KB of 64 KB");
+    EXPECT_EQ((TransferProgress{16384, 65536, std::chrono::milliseconds(2000)}).Text(),
+              "16 KB of 64 KB, 8.0 KB/s, 6 s left");
+    EXPECT_EQ((TransferProgress{16384, 65536, std::chrono::milliseconds(2000)}).Percent(), 25);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// tarvik --download end to end: the real program on the simulator in PCI
+// mode and, over a pty, against tarvik-board.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "ImageFixtures.h"
+#include "ProcessRunner.h"
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+// tarvik-board serving a 6273 at a link in the scratch folder while it lives.
+class BoardProcess {
+public:
+    BoardProcess(const std::string& link, std::vector<std::string> options = {}) : m_link(link) {
+        std::vector<std::string> args{TARVIK_BOARD_BINARY, "--chip", "6273", "--link", link};
+        args.insert(args.end(), options.begin(), options.end());
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            std::vector<char*> argv;
+            for (auto& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::freopen("/dev/null", "w", stdout);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~BoardProcess() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Ready() const { return std::filesystem::exists(m_link); }
+
+private:
+    std::string m_link;
+    pid_t m_pid = -1;
+};
+
+// Runs tarvik with the arguments and sends it SIGINT once a line of its
+// standard output starts with `trigger`; its output and exit status.
+ProcessResult RunAndInterrupt(std::vector<std::string> args, const std::string& trigger) {
+    args.insert(args.begin(), TARVIK_BINARY);
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ProcessResult result;
+    bool interrupted = false;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        result.out.append(buffer, static_cast<size_t>(n));
+        if (!interrupted && result.out.find("\n" + trigger) != std::string::npos) {
+            ::kill(pid, SIGINT);
+            interrupted = true;
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> DownloadArgs(const std::string& file, const std::string& to, const std::string& type,
+                                      std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"--download", file, "--to", to, "--type", type};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> With(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+TEST(HeadlessDownload, BinaryToRamOnTheSimulatorAndASlowIop) {
+    ScratchDir dir;
+    const std::string file = dir.Write("app.bin", Counting(5000, 1));
+    const auto args = DownloadArgs(file, "ram", "binary", {"--address", "0", "--entry", "0"});
+
+    const ProcessResult ok = dir.Run(TARVIK_BINARY, With({"--simulate=6273"}, args));
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.out,
+              "Starting download...\n"
+              "Loading file, please wait....\n"
+              "Preparing image for download....\n"
+              "RAM Application:\n"
+              "   Download Address: 00000000h\n"
+              "   CPU Entry Point: 00000000h\n"
+              "PCI download to RAM: Waiting till IOP is ready ....\n"
+              "Downloading data to IOP RAM....\n"
+              "Starting IOP RAM Application....\n"
+              "Download Completed Successfully\n");
+
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult slow = dir.Run(TARVIK_BINARY, With({"--simulate=6273", "--sim-iop-delay", "9000"}, args));
+    EXPECT_EQ(slow.status, 1);
+    EXPECT_THAT(slow.out, EndsWith("PCI download to RAM: Waiting till IOP is ready ....\n"
+                                   "ERROR: Unable to execute PCI download protocol.\n"
+                                   "ERROR: Unable to download file to the IOP\n"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(12)) << "41 polls, then it gives up";
+}
+
+TEST(HeadlessDownload, BadInputIsRefusedBeforeTheBoardIsTouched) {
+    ScratchDir dir;
+    const std::string file = dir.Write("app.bin", Counting(64));
+    const ProcessResult missing = dir.Run(
+        TARVIK_BINARY, With({"--simulate=6273"}, DownloadArgs(dir.Path("none.bin"), "ram", "binary",
+                                                              {"--address", "0", "--entry", "0"})));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.out, EndsWith("ERROR: Unable to open file.\n"));
+
+    const ProcessResult zeros = dir.Run(
+        TARVIK_BINARY, With({"--simulate=6273"}, DownloadArgs(file, "ram", "binary", {"--address", "000", "--entry", "0"})));
+    EXPECT_EQ(zeros.status, 1);
+    EXPECT_EQ(zeros.out, "Starting download...\nERROR: Please enter a valid address(RAM) or offset(FLASH)\n");
+
+    const ProcessResult noField =
+        dir.Run(TARVIK_BINARY, With({"--simulate=6273"}, DownloadArgs(file, "ram", "elf", {"--entry", "0"})));
+    EXPECT_EQ(noField.status, 2);
+    EXPECT_THAT(noField.err, HasSubstr("--entry does not apply"));
+
+    const ProcessResult usage = dir.Run(TARVIK_BINARY, {"--download", file, "--to", "rom", "--type", "binary"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_THAT(usage.err, HasSubstr("--to takes ram or flash"));
+}
+
+TEST(HeadlessDownload, SerialDownloadToRamOverAPty) {
+    ScratchDir dir;
+    BoardProcess board(dir.Path("link"));
+    ASSERT_TRUE(board.Ready());
+    const std::string file = dir.Write("app.bin", Counting(600, 0x40));
+    const ProcessResult run = dir.Run(
+        TARVIK_BINARY, With({"--serial", dir.Path("link")},
+                            DownloadArgs(file, "ram", "binary", {"--address", "10000", "--entry", "10000"})));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Initiating Serial download to IOP RAM....\nResetting the IOP....\n"));
+    EXPECT_THAT(run.out, EndsWith("Serial download: Complete!\nDownload Completed Successfully\n"));
+
+    const std::string script = dir.Path("db.txt");
+    dir.Write("db.txt", TextBytes("db 10000 l 10\nquit\n"));
+    const ProcessResult dump =
+        dir.Run("/bin/sh", {"-c", std::string(TARVIK_BINARY) + " --console --serial " + dir.Path("link") + " < " + script});
+    EXPECT_THAT(dump.out, HasSubstr("00010000:  40 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F"));
+}
+
+TEST(HeadlessDownload, SerialDownloadToFlashAfterTheWarning) {
+    ScratchDir dir;
+    BoardProcess board(dir.Path("link"));
+    ASSERT_TRUE(board.Ready());
+    const std::string file = dir.Write("boot.bin", Counting(300, 0x20));
+    const auto args = DownloadArgs(file, "flash", "binary", {"--address", "20000"});
+
+    const ProcessResult declined = dir.Run(TARVIK_BINARY, With({"--serial", dir.Path("link")}, args));
+    EXPECT_EQ(declined.status, 1);
+    EXPECT_EQ(declined.out, "Starting download...\nReady to download...\n");
+    EXPECT_THAT(declined.err, HasSubstr("Reprogramming the FLASH may render the board"));
+
+    const ProcessResult run = dir.Run(TARVIK_BINARY, With({"--serial", dir.Path("link"), "--yes"}, args));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Informing IOP of FLASH download....\n"));
+
+    // The 6273 board's FLASH lies at F00000h.
+    dir.Write("db.txt", TextBytes("db F20000 l 10\nquit\n"));
+    const ProcessResult dump = dir.Run(
+        "/bin/sh", {"-c", std::string(TARVIK_BINARY) + " --console --serial " + dir.Path("link") + " < " + dir.Path("db.txt")});
+    EXPECT_THAT(dump.out, HasSubstr("00F20000:  20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F"));
+}
+
+TEST(HeadlessDownload, CtrlCCancelsASerialDownload) {
+    ScratchDir dir;
+    BoardProcess board(dir.Path("link"));
+    ASSERT_TRUE(board.Ready());
+    const std::string file = dir.Write("app.bin", Counting(64 * 1024));
+    const ProcessResult run =
+        RunAndInterrupt(With({"--serial", dir.Path("link")},
+                             DownloadArgs(file, "ram", "binary", {"--address", "0", "--entry", "0"})),
+                        "Beginning Serial download");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_THAT(run.out, EndsWith("Serial download: *** User Cancelled ***\n\nReady to download...\n"));
+
+    // The board heard the CAN, loaded nothing and answers the protocol again.
+    dir.Write("db.txt", TextBytes("db 0 l 10\nquit\n"));
+    const ProcessResult after = dir.Run(
+        "/bin/sh", {"-c", std::string(TARVIK_BINARY) + " --console --serial " + dir.Path("link") + " < " + dir.Path("db.txt")});
+    EXPECT_THAT(after.out, HasSubstr("00000000:  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"))
+        << after.out << after.err;
+}
+
+}  // namespace
