@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "console/AccessErrors.h"
+
 namespace {
 
 constexpr std::string_view kInvalidAddress = "Invalid address!";
@@ -29,7 +31,9 @@ bool ConsoleMemory::ReadUnit(uint32_t address, uint32_t& value, int width) {
     ApplyPendingRefresh();
     if (m_ctx.m_mode == ModeSerial) {
         CChipAccess* access = m_ctx.m_pAccess;
-        return access && access->MemoryRead(m_ctx.m_hDevice, address, value, width) == 1;
+        if (access && access->MemoryRead(m_ctx.m_hDevice, address, value, width) == 1) return true;
+        m_out.AppendText(kReadError.data(), kReadError.size());
+        return false;
     }
     if (m_ctx.Api().HostWindows().Load(address, width, value)) return true;
     m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
@@ -39,8 +43,12 @@ bool ConsoleMemory::ReadUnit(uint32_t address, uint32_t& value, int width) {
 bool ConsoleMemory::WriteUnit(uint32_t address, uint32_t value, int width) {
     value &= UnitMask(width);
     if (m_ctx.m_mode == ModeSerial) {
-        // The link reports its own failures; the console carries on.
-        if (CChipAccess* access = m_ctx.m_pAccess) access->MemoryWrite(m_ctx.m_hDevice, address, value, width);
+        // A write awaits no reply, so it fails only on a link that is down.
+        CChipAccess* access = m_ctx.m_pAccess;
+        if (!access || access->MemoryWrite(m_ctx.m_hDevice, address, value, width) != 1) {
+            m_out.AppendText(kWriteError.data(), kWriteError.size());
+            return false;
+        }
         m_currentAddress = address;
         return true;
     }
