@@ -154,6 +154,23 @@ TEST_F(ImageTool, OutputThroughALinkAndToAFifo) {
     EXPECT_TRUE(std::filesystem::is_fifo(m_dir.Path("fifo")));
 }
 
+// What flatten refuses, compress refuses too.
+TEST_F(ImageTool, RecordsPastTheTopOfTheAddressSpaceAreRefusedByEveryCommand) {
+    const std::string srec = m_dir.Write("top.mot", TextBytes(SrecLine('3', 0xFFFFFFFE, Counting(4)) + "\n"));
+    const std::string binary = m_dir.Write("raw.bin", Counting(32));
+    for (const std::string command : {"info", "flatten", "compress"}) {
+        for (const auto& args : {std::vector<std::string>{command, srec},
+                                 std::vector<std::string>{command, binary, "--load-address", "fffffff0"}}) {
+            std::vector<std::string> full = args;
+            if (command != "info") full.insert(full.end(), {"-o", m_dir.Path("out")});
+            const ProcessResult result = Tool(full);
+            EXPECT_EQ(result.status, 1) << command << " " << args[1];
+            EXPECT_TRUE(Contains(result.err, "runs past the top of the address space")) << result.err;
+            EXPECT_FALSE(std::filesystem::exists(m_dir.Path("out"))) << command;
+        }
+    }
+}
+
 TEST_F(ImageTool, MissingInputIsAFault) {
     const ProcessResult result = Tool({"info", m_dir.Path("absent.mot")});
     EXPECT_EQ(result.status, 1);

@@ -82,6 +82,9 @@ int Flatten(const ImageOptions& options, const LoadedImage& loaded) {
 }
 
 int Compress(const ImageOptions& options, const LoadedImage& loaded) {
+    // The records are checked as flatten and download check them.
+    if (auto records = ReadRecords(loaded.image.bytes, loaded.image.layout); !records)
+        return Fail(options.input, records.Error());
     if (auto fault = ReplaceFileWhole(options.output, loaded.image.bytes)) return Fail(options.output, *fault);
     std::printf("compressed image: %zu bytes\n", loaded.image.bytes.size());
     return 0;
