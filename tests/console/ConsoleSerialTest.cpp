@@ -62,7 +62,7 @@ TEST_F(SerialConsole, AccessesTheBoardDoesNotTakeSaySo) {
     EXPECT_EQ(Run("eb fffffe inc 1 1 2 3")[1], "Write Error!");
     EXPECT_EQ(memory->writes.size(), 2u);  // the units after the failed one are not tried
     EXPECT_EQ(Run("eb 1000000").back(), "01000000 Read Error!");
-    EXPECT_EQ(Type("41\n").end()[-3], "01000000 Read Error!41Write Error!");
+    EXPECT_EQ(Type("41\n"), (Rows{"01000000 Read Error!41Write Error!", "&"}));
     EXPECT_EQ(memory->writes.size(), 2u);
 }
 
