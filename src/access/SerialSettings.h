@@ -16,3 +16,12 @@ struct SerialSettings {
 
     bool operator==(const SerialSettings&) const = default;
 };
+
+// Ten times a stop-bits value, truncated: 10, 15 and 20 for the three
+// choices. A value from a damaged file (NaN, negative, huge) gives 0 and is
+// never converted, as such a conversion is undefined.
+inline int StopBitsTenths(float stopBits) {
+    constexpr float kLargestTenths = 100.0f;
+    const float scaled = stopBits * 10.0f;
+    return scaled >= 0.0f && scaled < kLargestTenths ? static_cast<int>(scaled) : 0;
+}

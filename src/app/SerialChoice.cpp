@@ -23,10 +23,8 @@ SerialChoice ChoiceFromSettings(const SerialSettings& settings) {
         if (kBaudRates[i] == settings.baudRate) choice.baudRate = static_cast<int>(i);
     choice.dataBits = settings.dataBits >= 4 && settings.dataBits <= 8 ? static_cast<int>(settings.dataBits) - 4 : 4;
     choice.parity = EntryBelow(settings.parity, kParityEntries.size(), ParityNone);
-    // Ten times the value is compared, so 1.5 finds its entry; a value from
-    // a damaged file (NaN, huge) is never converted.
-    const float scaled = settings.stopBits * 10.0f;
-    const int tenths = scaled >= 0.0f && scaled < 100.0f ? static_cast<int>(scaled) : 0;
+    // Ten times the value is compared, so 1.5 finds its entry.
+    const int tenths = StopBitsTenths(settings.stopBits);
     choice.stopBits = tenths == 15 ? 1 : tenths == 20 ? 2 : 0;
     choice.flowControl = EntryBelow(settings.flowControl, kDialogFlowEntries.size(), FlowNone);
     return choice;

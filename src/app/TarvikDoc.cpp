@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <new>
 #include <vector>
 
 #include "access/ByteOrder.h"
+#include "access/WholeFileIo.h"
 
 namespace {
 
@@ -75,19 +75,18 @@ std::string FileNamePart(const std::string& path) {
 
 int CTarvikDoc::ReadPropertiesFile(const std::string& path) {
     std::vector<uint8_t> data;
-    {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) return LoadMissingOrShort;
-        const std::streamoff size = in.tellg();
-        if (size <= 0) return LoadMissingOrShort;
-        try {
-            data.resize(static_cast<size_t>(size));
-        } catch (const std::bad_alloc&) {
-            return LoadOutOfMemory;
+    try {
+        if (const auto fault = ReadRegularFile(path, kMaxPropertiesBytes, data)) {
+            switch (fault->kind) {
+                case FileFault::NotRegular: return LoadNotAFile;
+                case FileFault::TooLarge: return LoadTooLarge;
+                default: return LoadMissingOrShort;
+            }
         }
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(data.data()), size)) return LoadMissingOrShort;
+    } catch (const std::bad_alloc&) {
+        return LoadOutOfMemory;
     }
+    if (data.empty()) return LoadMissingOrShort;
 
     Cursor cursor(data);
     const uint8_t* header = nullptr;
@@ -126,9 +125,9 @@ int CTarvikDoc::ReadPropertiesFile(const std::string& path) {
     return LoadOk;
 }
 
-int CTarvikDoc::WritePropertiesFile(const std::string& path) {
+std::optional<std::string> CTarvikDoc::WriteFile(const std::string& path) {
     // A text the format cannot hold would shift every later field.
-    if (!HotLinksStorable(m_hotLinks)) return 0;
+    if (!HotLinksStorable(m_hotLinks)) return "a hot link's title or command is too long to store";
 
     if (m_ctx.m_propList.Empty())
         for (const DeviceRecord& scanned : m_ctx.m_scanList) m_ctx.m_propList.Append(scanned);
@@ -151,23 +150,7 @@ int CTarvikDoc::WritePropertiesFile(const std::string& path) {
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
 
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return 0;
-        file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary.c_str());
-            return 0;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return 0;
-    }
-    return 1;
+    return ReplaceFileWhole(path, out);
 }
 
 int CTarvikDoc::OpenAtStartup(const std::string& path) {
@@ -192,8 +175,9 @@ void CTarvikDoc::OpenFile(const std::string& path) {
 }
 
 bool CTarvikDoc::WriteOrReport(const std::string& path) {
-    if (WritePropertiesFile(path)) return true;
-    m_ctx.Ask().Message("ERROR: Unable to write the properties file " + path + ".");
+    const auto fault = WriteFile(path);
+    if (!fault) return true;
+    m_ctx.Ask().Message("ERROR: Unable to write the properties file " + path + ".\n\n" + *fault);
     return false;
 }
 
@@ -276,6 +260,12 @@ std::string CTarvikDoc::LoadNote(int loadStatus) {
             break;
         case LoadCorrupt:
             ending = ".\n\nFile is invalid or corrupt.  Default configuration information will be used.\n";
+            break;
+        case LoadNotAFile:
+            ending = ".\n\nIt is not a regular file.  Default configuration information will be used.\n";
+            break;
+        case LoadTooLarge:
+            ending = ".\n\nIt is larger than any properties file.  Default configuration information will be used.\n";
             break;
         default: return {};
     }

@@ -19,7 +19,12 @@ enum LoadStatus : int {
     LoadWrongVersion = 3,
     LoadCorrupt = 4,
     LoadDevicesWithoutEntry = 5,  // set by matching, not by the reader
+    LoadNotAFile = 6,             // a FIFO, a device or a directory
+    LoadTooLarge = 7,             // larger than kMaxPropertiesBytes
 };
+
+// Far more than a file with every device the format can list.
+constexpr size_t kMaxPropertiesBytes = 1u << 20;
 
 constexpr const char* kDefaultPropertiesFile = "Tarvik.qiv";
 
@@ -37,8 +42,9 @@ public:
 
     int ReadPropertiesFile(const std::string& path);
     // 1 when written whole. The file is written beside the target and renamed
-    // over it, so a failure leaves any previous file as it was.
-    int WritePropertiesFile(const std::string& path);
+    // over it, so a failure leaves any previous file as it was; a link is
+    // followed and anything but a regular file is refused.
+    int WritePropertiesFile(const std::string& path) { return !WriteFile(path); }
 
     // Start-up: read `path`, match it with the scan; 1 and remember the path
     // when it loaded and covers every scanned device.
@@ -62,6 +68,8 @@ public:
     static std::string LoadNote(int loadStatus);
 
 private:
+    // The reason when the file could not be written.
+    std::optional<std::string> WriteFile(const std::string& path);
     bool WriteOrReport(const std::string& path);
 
     DeviceContext& m_ctx;

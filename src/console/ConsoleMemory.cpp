@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "console/AccessErrors.h"
+
 namespace {
 
 constexpr std::string_view kInvalidAddress = "Invalid address!";
@@ -29,12 +31,18 @@ bool ConsoleMemory::ReadUnit(uint32_t address, uint32_t& value, int width) {
     ApplyPendingRefresh();
     const MemoryResult result = ReadBoardUnit(m_ctx, address, width, value);
     if (result.fault == MemoryFault::OutsideWindows) m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
+    if (result.fault == MemoryFault::LinkFailed) m_out.AppendText(kReadError.data(), kReadError.size());
     return static_cast<bool>(result);
 }
 
 bool ConsoleMemory::WriteUnit(uint32_t address, uint32_t value, int width) {
-    // The link reports its own failures; the console carries on.
-    if (WriteBoardUnit(m_ctx, address, width, value).fault == MemoryFault::OutsideWindows) {
+    const MemoryResult result = WriteBoardUnit(m_ctx, address, width, value);
+    // A serial write awaits no reply, so it fails only on a link that is down.
+    if (result.fault == MemoryFault::LinkFailed) {
+        m_out.AppendText(kWriteError.data(), kWriteError.size());
+        return false;
+    }
+    if (result.fault == MemoryFault::OutsideWindows) {
         m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
         return false;
     }

@@ -1,12 +1,11 @@
 // reg and pci read or write one register; ob/ow/ol write one I/O port.
 
 #include "access/HexFormat.h"
+#include "console/AccessErrors.h"
 #include "console/CommandContext.h"
 #include "console/MonitorCommands.h"
 
 namespace {
-
-constexpr std::string_view kWriteError = "Write Error!";
 
 // The current access object; without one every operation fails.
 CChipAccess& Access(const CommandContext& ctx) {
@@ -55,8 +54,9 @@ void AccessRegister(CommandContext& ctx, Tokens t, const RegisterSpace& space) {
         if (space.write(ctx, offset, value) != 1) ctx.Write(kWriteError);
         return;
     }
-    // A failed read shows nothing.
-    if (space.read(ctx, offset, value) == 1) ctx.Write(Hex(offset, 8) + ": " + Hex(value, 8));
+    if (space.read(ctx, offset, value) == 1) return ctx.Write(Hex(offset, 8) + ": " + Hex(value, 8));
+    // The PCI-mode access has shown its own message; the serial link shows none.
+    if (ctx.SerialMode()) ctx.Write(kReadError);
 }
 
 }  // namespace

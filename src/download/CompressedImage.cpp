@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
+
 size_t AlignUp4(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
 }  // namespace
@@ -22,6 +24,12 @@ bool RecordReader::Next(ImageRecord& record) {
             FormatReason("the record at byte %zu (address %08Xh, length %u) runs past the end of the image "
                          "(%zu bytes)",
                          m_offset, address, length, m_image.size()));
+        return false;
+    }
+    // Ends are 64-bit so that a record near the top of the address space cannot wrap.
+    if (uint64_t{address} + length > kAddressSpaceEnd) {
+        m_fault = ImageFailure(FormatReason("the record at %08Xh, %u bytes long, runs past the top of the address space",
+                                            address, length));
         return false;
     }
     record = ImageRecord{m_offset, address, m_image.subspan(dataOffset, length)};

@@ -52,7 +52,8 @@ public:
     RecordReader(std::span<const uint8_t> image, RecordLayout layout) : m_image(image), m_layout(layout) {}
 
     // False at the end record, or at a record that runs past the end of the
-    // image or an image without an end record; Fault() then says which.
+    // image or past the top of the 32-bit address space, or an image
+    // without an end record; Fault() then says which.
     bool Next(ImageRecord& record);
     const std::optional<ImageError>& Fault() const { return m_fault; }
 

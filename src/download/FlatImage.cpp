@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
-
-}  // namespace
-
 ImageOutcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k) {
     if (image.empty()) return ImageFailure("there is no image to flatten");
 
-    // Ends are 64-bit so that a record near the top of the address space cannot wrap.
+    // Ends are 64-bit; the reader has refused records past the top of the address space.
     uint64_t low = UINT64_MAX;
     uint64_t high = 0;
     RecordReader walk(image, layout);
     ImageRecord record;
     while (walk.Next(record)) {
         const uint64_t end = uint64_t{record.address} + record.Length();
-        if (end > kAddressSpaceEnd)
-            return ImageFailure(
-                FormatReason("the record at %08Xh, %u bytes long, runs past the top of the address space",
-                             record.address, record.Length()));
         if (fixed512k && end > kFixedFlatBytes)
             return ImageFailure(
                 FormatReason("the record at %08Xh, %u bytes long, lies outside the 512 KB image (0 to 7FFFFh)",

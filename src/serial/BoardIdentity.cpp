@@ -62,8 +62,10 @@ std::string_view Word(std::string_view field) { return field.substr(0, field.fin
 
 }  // namespace
 
-uint32_t ParseVersionWord(std::string_view replyText) {
-    return static_cast<uint32_t>(iop::ParseNumber(replyText));
+std::optional<uint32_t> ParseVersionWord(std::string_view replyText) {
+    const auto value = iop::ParseReplyNumber(Word(replyText));
+    if (!value || *value > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(*value);
 }
 
 void ParseIdentityFields(std::string_view replyText, BoardIdentity& identity) {

@@ -3,6 +3,7 @@
 // fields separated by single blanks.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,9 @@ struct BoardIdentity {
     bool operator==(const BoardIdentity&) const = default;
 };
 
-// The version word alone (field 1).
-uint32_t ParseVersionWord(std::string_view replyText);
+// The version word alone (field 1); nothing when the field is not a
+// number, as when the reply is noise rather than an identity.
+std::optional<uint32_t> ParseVersionWord(std::string_view replyText);
 // Fields 2 to 15 into `identity`; field 1 is left to ParseVersionWord.
 // Fields missing from a short reply read as 0 (names as none).
 void ParseIdentityFields(std::string_view replyText, BoardIdentity& identity);

@@ -98,4 +98,21 @@ uint64_t ParseNumber(std::string_view text) {
     return saturated ? std::numeric_limits<uint64_t>::max() : value;
 }
 
+std::optional<uint64_t> ParseReplyNumber(std::string_view text) {
+    constexpr size_t kMaxDigits = 16;
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+    if (text.empty() || text.size() > kMaxDigits) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) return std::nullopt;
+        value = (value << 4) | static_cast<uint64_t>(digit);
+    }
+    return value;
+}
+
 }  // namespace iop

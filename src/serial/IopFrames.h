@@ -45,5 +45,10 @@ std::string FormatAddress(uint32_t low, uint32_t high);
 // the first character that is not a hex digit, no digits give 0. Values
 // beyond 64 bits saturate.
 uint64_t ParseNumber(std::string_view text);
+// A reply text that is a number and nothing else: hex digits (an optional
+// "0x" first) with nothing but blanks around them and at most 64 bits.
+// Nothing for empty text, noise or anything after the digits, so that a
+// value is never made up from a reply that did not carry one.
+std::optional<uint64_t> ParseReplyNumber(std::string_view text);
 
 }  // namespace iop

@@ -45,16 +45,23 @@ void StoreUnit(void* buffer, uint32_t index, int width, uint32_t value) {
     }
 }
 
-// Puts the link back to terminal mode on every way out of a transaction.
+// Puts the link back to terminal mode on every way out of a transaction,
+// unless replies to its tries may still come: those are collected (and
+// kept off the terminal) until the next transaction has accounted for them.
 class ReplyModeScope {
 public:
-    explicit ReplyModeScope(LinkRouter& router) : m_router(router) { m_router.SetMode(LinkReply); }
-    ~ReplyModeScope() { m_router.SetMode(LinkTerminal); }
+    ReplyModeScope(LinkRouter& router, const int& unanswered) : m_router(router), m_unanswered(unanswered) {
+        m_router.SetMode(LinkReply);
+    }
+    ~ReplyModeScope() {
+        if (m_unanswered == 0) m_router.SetMode(LinkTerminal);
+    }
     ReplyModeScope(const ReplyModeScope&) = delete;
     ReplyModeScope& operator=(const ReplyModeScope&) = delete;
 
 private:
     LinkRouter& m_router;
+    const int& m_unanswered;
 };
 
 }  // namespace
@@ -67,49 +74,67 @@ void IopLink::SetTiming(const ProtocolTiming& timing) {
 bool IopLink::SendCommand(char command, std::string_view argument) {
     const std::string frame = iop::BuildFrame(command, argument);
     std::lock_guard lock(m_exchangeLock);
-    m_port.Write(frame.data(), frame.size());
-    return true;
+    return LinkUp() && m_port.Write(frame.data(), frame.size());
+}
+
+std::optional<std::string> IopLink::NextReply(std::chrono::milliseconds timeout) {
+    if (!m_router.ReplyEvent().WaitFor(timeout)) return std::nullopt;
+    std::string reply = m_router.TakeReply();
+    if (reply.empty()) return std::nullopt;
+    if (m_unanswered > 0) --m_unanswered;
+    m_lastHeard = Clock::now();
+    return reply;
+}
+
+void IopLink::SettleEarlierTries() {
+    while (m_unanswered > 0 && LinkUp()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_lastHeard + m_timing.lateReplyWindow -
+                                                                                Clock::now());
+        if (left.count() <= 0) break;
+        NextReply(left);
+    }
+    m_unanswered = 0;
+    m_router.DiscardReplies();
 }
 
 std::optional<std::string> IopLink::Transact(char command, std::string_view argument, unsigned delayMs) {
     const std::string frame = iop::BuildFrame(command, argument);
     std::lock_guard lock(m_exchangeLock);
-    if (!m_port.IsOpen()) return std::nullopt;
-    bool answered = false;
+    if (!LinkUp()) return std::nullopt;
+    SettleEarlierTries();
+    std::optional<std::string> reply;
     {
-        ReplyModeScope replyMode(m_router);
-        for (int attempt = 0; attempt < m_timing.tries && !answered; ++attempt) {
-            // A reply left over from an earlier exchange, or half a reply from
-            // a try that timed out, must not be taken for this one.
-            m_router.DiscardReply();
-            m_port.Write(frame.data(), frame.size());
+        ReplyModeScope replyMode(m_router, m_unanswered);
+        for (int attempt = 0; attempt < m_timing.tries && !reply && LinkUp(); ++attempt) {
+            if (!m_port.Write(frame.data(), frame.size())) break;
+            ++m_unanswered;
+            m_lastHeard = Clock::now();
             if (delayMs != 0) m_sleeper.SleepMs(delayMs);
-            answered = m_router.ReplyEvent().WaitFor(m_timing.replyWait);
-            m_router.ReplyEvent().Reset();
-            if (!answered) {
-                m_port.DiscardQueues();
-                m_sleeper.SleepMs(m_timing.recoveryMs);
-            }
+            // Every try is the same command, so a late reply to an earlier
+            // try answers this one as well as its own would.
+            reply = NextReply(m_timing.replyWait);
+            if (reply) break;
+            m_port.DiscardQueues();
+            m_sleeper.SleepMs(m_timing.recoveryMs);
+            reply = NextReply(std::chrono::milliseconds(0));
         }
     }
-    if (!answered) return std::nullopt;
-    const std::string reply = m_router.TakeReply();
-    if (reply.size() < 2 || reply.front() != iop::kSoh) return std::nullopt;
-    return reply.substr(1, reply.size() - 2);
+    if (!reply || reply->size() < 2 || reply->front() != iop::kSoh) return std::nullopt;
+    return reply->substr(1, reply->size() - 2);
 }
 
 std::optional<uint32_t> IopLink::ReadUnit(uint32_t low, uint32_t high, int width) {
     if (!IsUnitWidth(width)) return std::nullopt;
     const auto reply = Transact(*iop::ReadCommandFor(width), iop::FormatAddress(low, high));
     if (!reply) return std::nullopt;
-    const uint64_t value = iop::ParseNumber(*reply);
-    return static_cast<uint32_t>(width == 4 ? value : value & ((uint64_t{1} << (8 * width)) - 1));
+    const auto value = iop::ParseReplyNumber(*reply);
+    if (!value) return std::nullopt;
+    return static_cast<uint32_t>(width == 4 ? *value : *value & ((uint64_t{1} << (8 * width)) - 1));
 }
 
 bool IopLink::WriteUnit(uint32_t low, uint32_t high, int width, uint32_t value) {
     if (!IsUnitWidth(width)) return false;
-    SendCommand(*iop::WriteCommandFor(width), iop::FormatAddress(low, high) + " " + iop::FormatHex(value));
-    return true;
+    return SendCommand(*iop::WriteCommandFor(width), iop::FormatAddress(low, high) + " " + iop::FormatHex(value));
 }
 
 bool IopLink::ReadUnits(uint32_t low, uint32_t high, uint32_t count, void* buffer, int width) {
@@ -124,6 +149,7 @@ bool IopLink::ReadUnits(uint32_t low, uint32_t high, uint32_t count, void* buffe
 
 bool IopLink::WriteUnits(uint32_t low, uint32_t high, uint32_t count, const void* buffer, int width) {
     if (!IsUnitWidth(width)) return false;
-    for (uint32_t i = 0; i < count; ++i) WriteUnit(low + i * static_cast<uint32_t>(width), high, width, LoadUnit(buffer, i, width));
+    for (uint32_t i = 0; i < count; ++i)
+        if (!WriteUnit(low + i * static_cast<uint32_t>(width), high, width, LoadUnit(buffer, i, width))) return false;
     return true;
 }

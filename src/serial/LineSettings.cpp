@@ -16,7 +16,7 @@ LineSettings TranslateSettings(const SerialSettings& settings) {
         line.baudRate = settings.baudRate;
     if (settings.parity == ParityEven) line.parity = LineParity::Even;
     if (settings.parity == ParityOdd) line.parity = LineParity::Odd;
-    switch (static_cast<int>(settings.stopBits * 10.0f)) {
+    switch (StopBitsTenths(settings.stopBits)) {
         case 15:
             line.stopBits = LineStopBits::OneAndHalf;
             break;

@@ -2,6 +2,13 @@
 
 #include "serial/IopFrames.h"
 
+namespace {
+
+// What ends the text of a reply: its CR, or the SOH of the next one.
+constexpr char kReplyMarks[] = {iop::kSoh, iop::kCr};
+
+}  // namespace
+
 void LinkRouter::SetTerminalView(TextSink* view) {
     std::lock_guard lock(m_terminalLock);
     m_terminal = view;
@@ -45,13 +52,28 @@ void LinkRouter::RouteReplyText(std::string_view pending, std::string& terminal)
             pending.remove_prefix(soh);
             continue;
         }
-        const size_t cr = pending.find(iop::kCr);
-        const std::string_view piece = pending.substr(0, cr == std::string_view::npos ? pending.size() : cr + 1);
+        // A new SOH inside a reply means the rest of the earlier one was
+        // lost; it starts the reply over.
+        const size_t end = pending.find_first_of(std::string_view(kReplyMarks, sizeof kReplyMarks), m_replyBuffer.empty() ? 1 : 0);
+        if (end != std::string_view::npos && pending[end] == iop::kSoh) {
+            m_replyBuffer.clear();
+            pending.remove_prefix(end);
+            continue;
+        }
+        const std::string_view piece = pending.substr(0, end == std::string_view::npos ? pending.size() : end + 1);
         m_replyBuffer += piece;
         pending.remove_prefix(piece.size());
-        if (cr == std::string_view::npos) break;
+        if (end == std::string_view::npos) {
+            if (m_replyBuffer.size() > kMaxReplyLength) {
+                m_replyBuffer.clear();
+                m_insideReply = false;
+            }
+            break;
+        }
         m_insideReply = false;
-        if (echo) terminal += piece;
+        if (echo) terminal += m_replyBuffer;
+        if (m_replies.size() < kMaxQueuedReplies) m_replies.push_back(std::move(m_replyBuffer));
+        m_replyBuffer.clear();
         m_replyEvent.Set();
     }
 }
@@ -76,19 +98,21 @@ void LinkRouter::RouteXmodemText(std::string_view text) {
 
 std::string LinkRouter::TakeReply() {
     std::lock_guard lock(m_linkLock);
-    const size_t cr = m_replyBuffer.find(iop::kCr);
-    std::string reply = cr == std::string::npos ? std::string() : m_replyBuffer.substr(0, cr + 1);
-    m_replyBuffer.clear();
+    if (m_replies.empty()) return {};
+    std::string reply = std::move(m_replies.front());
+    m_replies.pop_front();
+    if (m_replies.empty()) m_replyEvent.Reset();
     return reply;
 }
 
-void LinkRouter::DiscardReply() {
-    {
-        std::lock_guard lock(m_linkLock);
-        m_replyBuffer.clear();
-        m_insideReply = false;
-    }
+size_t LinkRouter::DiscardReplies() {
+    std::lock_guard lock(m_linkLock);
+    const size_t dropped = m_replies.size();
+    m_replies.clear();
+    m_replyBuffer.clear();
+    m_insideReply = false;
     m_replyEvent.Reset();
+    return dropped;
 }
 
 uint8_t LinkRouter::TakeXmodemByte() {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -39,15 +40,17 @@ public:
     // Reader thread: the bytes of one read.
     void Deliver(std::string_view bytes);
 
-    // Reply side. The event is set when a complete reply (SOH through CR)
-    // has been collected.
+    // Reply side. Complete replies (SOH through CR) queue up in the order
+    // they came, so that a caller can account for every one; the event is
+    // set while the queue is not empty.
+    static constexpr size_t kMaxReplyLength = 4096;  // longer is noise, not a reply
+    static constexpr size_t kMaxQueuedReplies = 64;
     LinkEvent& ReplyEvent() { return m_replyEvent; }
-    // The first complete reply collected, SOH through CR; empty when none.
-    // Empties the reply buffer.
+    // The oldest complete reply, SOH through CR; empty when none.
     std::string TakeReply();
-    // Forgets whatever was collected, complete or partial, and resets the
-    // event: what arrives next starts a new reply.
-    void DiscardReply();
+    // Forgets the queued replies and any half-collected one; what arrives
+    // next starts a new reply. The number of complete replies dropped.
+    size_t DiscardReplies();
 
     // XModem side. The event is set when ACK, NAK or CAN arrived.
     LinkEvent& XmodemEvent() { return m_xmodemEvent; }
@@ -61,8 +64,9 @@ private:
     std::atomic<LinkMode> m_mode{LinkTerminal};
     std::atomic<bool> m_showProtocolMsgs{false};
 
-    std::mutex m_linkLock;  // guards the three fields below
-    std::string m_replyBuffer;
+    std::mutex m_linkLock;  // guards the four fields below
+    std::string m_replyBuffer;  // the reply being collected
+    std::deque<std::string> m_replies;
     bool m_insideReply = false;
     uint8_t m_xmodemByte = 0;
 

@@ -90,7 +90,12 @@ std::string CSerialChipAccess::DeviceOverride() const {
 bool CSerialChipAccess::OpenPort(const SerialSettings& settings, std::string& error) {
     const LineSettings line = TranslateSettings(settings);
     const std::string device = DevicePathFor(line.comNumber);
-    if (m_port.Open(device, line, error)) return true;
+    if (m_port.Open(device, line, error)) {
+        std::lock_guard lock(m_namesLock);
+        m_openDevice = device;
+        m_lossReported = false;
+        return true;
+    }
     error = device + ": " + error;
     return false;
 }
@@ -99,7 +104,19 @@ void CSerialChipAccess::ClosePort() { m_port.Close(); }
 
 IopLink& CSerialChipAccess::Exchange() {
     m_router.SetShowProtocolMsgs(m_ctx.m_showProtocolMsgs);
+    ReportLostLink();
     return m_link;
+}
+
+void CSerialChipAccess::ReportLostLink() {
+    if (!m_port.IsOpen() || !m_port.IsLost() || m_lossReported.exchange(true)) return;
+    std::string device;
+    {
+        std::lock_guard lock(m_namesLock);
+        device = m_openDevice;
+    }
+    m_ctx.Ask().Message("ERROR: The link to the board on " + device +
+                        " is lost.\n\nCheck the board and its cable, then connect again.");
 }
 
 // --- connect handshake ---------------------------------------------------------
@@ -126,11 +143,12 @@ int CSerialChipAccess::Connect() {
         return 0;
     }
     const auto reply = Exchange().Transact(iop::kIdentify, "");
-    if (!reply) {
+    const auto version = reply ? ParseVersionWord(*reply) : std::nullopt;
+    if (!version) {
         ask.Message(NamingThePort(kNotResponding));
         return 0;
     }
-    m_identity.versionWord = ParseVersionWord(*reply);
+    m_identity.versionWord = *version;
     if (!AcceptVersion()) return 0;
     ParseIdentityFields(*reply, m_identity);
     if (!IdentifyBoard()) {
@@ -275,9 +293,10 @@ int CSerialChipAccess::EepromWrite(QivHandle, uint32_t, const uint16_t* buffer, 
     }
     std::vector<uint32_t> units(byteCount / 4);
     for (size_t k = 0; k < units.size(); ++k) units[k] = buffer[2 * k] | uint32_t{buffer[2 * k + 1]} << 16;
-    Exchange().WriteUnits(m_identity.eepromBufLow, m_identity.eepromBufHigh, static_cast<uint32_t>(units.size()),
-                          units.data(), 4);
-    const auto reply = Exchange().Transact(iop::kEepromWrite, iop::FormatHex(byteCount), kEepromWriteDelayMs);
+    const bool staged = Exchange().WriteUnits(m_identity.eepromBufLow, m_identity.eepromBufHigh,
+                                              static_cast<uint32_t>(units.size()), units.data(), 4);
+    const auto reply = staged ? Exchange().Transact(iop::kEepromWrite, iop::FormatHex(byteCount), kEepromWriteDelayMs)
+                              : std::nullopt;
     if (!reply) {
         ask.Message("ERROR:  IOP reports unable to write to EEPROM.");
         return 0;
@@ -294,11 +313,12 @@ int CSerialChipAccess::EepromWrite(QivHandle, uint32_t, const uint16_t* buffer, 
 int CSerialChipAccess::CpuRegisterRead(uint8_t index, uint32_t& value) {
     if (!IsQ620()) return 0;
     const auto reply = Exchange().Transact(iop::kCpuRead, iop::FormatHex(index));
-    if (!reply) {
+    const auto number = reply ? iop::ParseReplyNumber(*reply) : std::nullopt;
+    if (!number) {
         m_ctx.Ask().Message("Error: Unable to Read Q620 CPU Registers");
         return 0;
     }
-    value = static_cast<uint32_t>(iop::ParseNumber(*reply));
+    value = static_cast<uint32_t>(*number);
     return 1;
 }
 

@@ -5,10 +5,14 @@
 // its reader and the link, and runs the connect handshake that identifies
 // the board and fills the current device record.
 //
-// Reads report a board that did not answer as a failure; writes await no
-// reply and succeed. The EEPROM and CPU-register reads and the handshake
-// report their own failures through the prompter.
+// Reads report a board that did not answer, or answered with something
+// that is not a number, as a failure; writes await no reply and succeed
+// while the link is up. The EEPROM and CPU-register reads and the handshake
+// report their own failures through the prompter, and the first access
+// after the device hung up says once that the link is lost; from then on
+// every access fails until the port is opened again.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,6 +88,7 @@ private:
     const SerialChipMap* Map() const { return SerialChipMapFor(m_identity.typeCode); }
     bool IsQ620() const { return Map() && Map()->chip == ChipQ620; }
     IopLink& Exchange();  // the link, with the current echo setting
+    void ReportLostLink();
     bool ReadRegisters(uint32_t address, uint32_t count, uint32_t* buffer);
     bool WriteRegister(uint32_t address, uint32_t value);
     // A connect failure with the port and its device added, so the user
@@ -102,4 +107,6 @@ private:
     std::unique_ptr<PortNameSettings> m_names;
     std::string m_deviceOverride;
     std::unique_ptr<LocalBoard> m_localBoard;
+    std::string m_openDevice;  // the device the port was last opened on
+    std::atomic<bool> m_lossReported{false};
 };

@@ -69,6 +69,9 @@ void SetModemLines(int fd, bool raise) {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+// Errors that mean the device itself is gone, not a passing fault.
+bool IsHangUpError(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+
 }  // namespace
 
 SerialPort::SerialPort(Receiver receiver) : m_receiver(std::move(receiver)) {}
@@ -117,6 +120,7 @@ bool SerialPort::Open(const std::string& devicePath, const LineSettings& line, s
         m_wakeFd = wakeFd;
         m_baudRate = line.baudRate;
     }
+    m_lost = false;
     m_connected = true;
     try {
         m_reader = std::thread([this] { ReaderLoop(); });
@@ -173,6 +177,7 @@ void SerialPort::ReaderLoop() {
         // unplugged) reports it on every poll; stop watching it.
         if (!received && (events & (POLLHUP | POLLERR | POLLNVAL))) {
             TraceText("link hung up\n");
+            m_lost = true;
             fds[0].fd = -1;
         }
     }
@@ -196,7 +201,7 @@ bool SerialPort::WaitWritable(int timeoutMs) {
 
 bool SerialPort::Write(const void* bytes, size_t count) {
     std::lock_guard lock(m_ioLock);
-    if (m_fd < 0) return false;
+    if (m_fd < 0 || m_lost) return false;
     // The bytes' time on the line (ten bit times each) twice over, plus a
     // margin: long enough for a slow line, short enough that a stalled
     // handshake does not hang the caller.
@@ -211,10 +216,11 @@ bool SerialPort::Write(const void* bytes, size_t count) {
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            if (IsHangUpError(errno)) m_lost = true;
             char text[32];
             std::snprintf(text, sizeof text, "<CE-%d>\n", errno);
             TraceText(text);
-            return written > 0;
+            return written > 0 && !m_lost;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !WaitWritable(static_cast<int>(left.count()))) {

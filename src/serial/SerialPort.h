@@ -32,6 +32,10 @@ public:
     // closes the device. Does nothing when the port is not open.
     void Close();
     bool IsOpen() const { return m_connected.load(); }
+    // True once the device hung up (the far end of a pty closed, a USB
+    // adapter unplugged) while open; stays true until the port is opened
+    // again. Writes to a lost device fail.
+    bool IsLost() const { return m_lost.load(); }
 
     // False only when the write could not be started; a write that runs
     // into its time-out is traced and still counts as done.
@@ -59,5 +63,6 @@ private:
     int m_wakeFd = -1;
     uint32_t m_baudRate = 38400;
     std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_lost{false};
     std::thread m_reader;
 };

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "app/TarvikDoc.h"
 #include "support/NullQivApi.h"
 #include "support/ScriptedPrompter.h"
@@ -215,7 +217,22 @@ TEST_F(PropertiesFile, SaveModifiedStaysOpenWhenTheWriteFails) {
     prompter.Expect(PromptAnswer::Yes);
     EXPECT_FALSE(doc.SaveModified([] { return std::nullopt; }));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(prompter.Shown().back(), "ERROR: Unable to write the properties file " + ctx.m_propPath + ".");
+    EXPECT_EQ(prompter.Shown().back(), "ERROR: Unable to write the properties file " + ctx.m_propPath +
+                                           ".\n\ncannot create a temporary file beside it: No such file or directory");
+}
+
+TEST_F(PropertiesFile, OnlyRegularFilesOfAPlausibleSizeAreRead) {
+    const std::string fifo = PathOf("Tarvik.qiv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(doc.ReadPropertiesFile(fifo), LoadNotAFile);  // at once, with no writer on the FIFO
+    EXPECT_EQ(doc.ReadPropertiesFile(dir.string()), LoadNotAFile);
+    const std::string huge = PathOf("huge.qiv");
+    fs::resize_file((std::ofstream(huge), huge), kMaxPropertiesBytes + 1);
+    EXPECT_EQ(doc.ReadPropertiesFile(huge), LoadTooLarge);
+    EXPECT_EQ(CTarvikDoc::LoadNote(LoadNotAFile),
+              "Note: Unable to open the properties file \"Tarvik.qiv\".\n\nIt is not a regular file.  Default "
+              "configuration information will be used.\n");
+    EXPECT_NE(CTarvikDoc::LoadNote(LoadTooLarge).find("larger than any properties file"), std::string::npos);
 }
 
 TEST_F(PropertiesFile, LoadNotes) {

@@ -23,6 +23,7 @@ public:
         return 1;
     }
     int MemoryWrite(QivHandle, uint32_t address, uint32_t value, int width) override {
+        if (address >= kEnd) return 0;
         writes.emplace_back(address, value, width);
         return 1;
     }
@@ -53,14 +54,16 @@ TEST_F(SerialConsole, DisplayReadsTheLocalBusAndEndsWithALineBeforeThePrompt) {
                                         "", "&"}));
     // Variables are unknown in serial mode.
     EXPECT_EQ(Run("db s0")[1], "???");
-    // A failed read ends the display without a message.
-    EXPECT_EQ(Run("db 2000000")[1], "02000000:");
+    // A failed read ends the display, saying so.
+    EXPECT_EQ(Run("db 2000000")[1], "02000000:  Read Error!");
 }
 
-TEST_F(SerialConsole, EnterWritesThroughTheAccessObject) {
-    Run("eb 1000 1ab");
-    ASSERT_EQ(memory->writes.size(), 1u);
-    EXPECT_EQ(memory->writes[0], std::make_tuple(0x1000u, 0xABu, 1));
+TEST_F(SerialConsole, AccessesTheBoardDoesNotTakeSaySo) {
+    EXPECT_EQ(Run("eb fffffe inc 1 1 2 3")[1], "Write Error!");
+    EXPECT_EQ(memory->writes.size(), 2u);  // the units after the failed one are not tried
+    EXPECT_EQ(Run("eb 1000000").back(), "01000000 Read Error!");
+    EXPECT_EQ(Type("41\n"), (Rows{"01000000 Read Error!41Write Error!", "&"}));
+    EXPECT_EQ(memory->writes.size(), 2u);
 }
 
 TEST_F(SerialConsole, PciOnlyCommandsSaySo) {

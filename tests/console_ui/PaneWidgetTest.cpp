@@ -127,9 +127,10 @@ TEST_F(ConsolePaneTest, PrintsOnePagePerLinesPerPage) {
 }
 
 TEST(TerminalPane, KeysGoToThePortOnlyWhileTheLinkIsUp) {
-    TerminalPane pane;
+    // Declared before the pane: its destructor still detaches the reader.
     std::string sent;
     TextSink* attached = nullptr;
+    TerminalPane pane;
     pane.Model().SetKeyOutput([&](char key) { sent += key; });
     pane.Model().SetReaderAttachment([&](TextSink* sink) { attached = sink; });
 

@@ -2,6 +2,9 @@
 // output files that are written whole or not at all.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <random>
 
 #include "ImageFixtures.h"
@@ -127,6 +130,46 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"elf forced on other bytes", Counting(64), {"--format", "elf"}, ": ", "not an IBM ELF file"},
         Malformed{"ambiguous", Bytes{0x70, 0x01, 0x02}, {}, ": ", "(3 bytes); name its image type with --format"}),
     NameFromWhat());
+
+TEST_F(ImageTool, EndlessInputStopsAtTheSizeLimit) {
+    const ProcessResult result = Tool({"info", "/dev/zero"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err, "tarvik-image: /dev/zero: the file is larger than 64 MB")) << result.err;
+}
+
+// The file a link names is replaced, the link stays; a FIFO is refused.
+TEST_F(ImageTool, OutputThroughALinkAndToAFifo) {
+    const std::string file = m_dir.Write("raw.bin", Counting(6));
+    m_dir.Write("target.bin", TextBytes("old"));
+    std::filesystem::create_symlink("target.bin", m_dir.Path("link.bin"));
+    ProcessResult result = Tool({"flatten", file, "--load-address", "0", "-o", m_dir.Path("link.bin")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir.Path("link.bin")));
+    EXPECT_EQ(m_dir.Read("target.bin"), Counting(6));
+
+    ASSERT_EQ(::mkfifo(m_dir.Path("fifo").c_str(), 0600), 0);
+    result = Tool({"flatten", file, "--load-address", "0", "-o", m_dir.Path("fifo")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err, "not a regular file")) << result.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(m_dir.Path("fifo")));
+}
+
+// What flatten refuses, compress refuses too.
+TEST_F(ImageTool, RecordsPastTheTopOfTheAddressSpaceAreRefusedByEveryCommand) {
+    const std::string srec = m_dir.Write("top.mot", TextBytes(SrecLine('3', 0xFFFFFFFE, Counting(4)) + "\n"));
+    const std::string binary = m_dir.Write("raw.bin", Counting(32));
+    for (const std::string command : {"info", "flatten", "compress"}) {
+        for (const auto& args : {std::vector<std::string>{command, srec},
+                                 std::vector<std::string>{command, binary, "--load-address", "fffffff0"}}) {
+            std::vector<std::string> full = args;
+            if (command != "info") full.insert(full.end(), {"-o", m_dir.Path("out")});
+            const ProcessResult result = Tool(full);
+            EXPECT_EQ(result.status, 1) << command << " " << args[1];
+            EXPECT_TRUE(Contains(result.err, "runs past the top of the address space")) << result.err;
+            EXPECT_FALSE(std::filesystem::exists(m_dir.Path("out"))) << command;
+        }
+    }
+}
 
 TEST_F(ImageTool, MissingInputIsAFault) {
     const ProcessResult result = Tool({"info", m_dir.Path("absent.mot")});

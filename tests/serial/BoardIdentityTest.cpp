@@ -10,7 +10,7 @@ TEST(BoardIdentity, FifteenFieldsInOrder) {
     const std::string reply =
         "3000000 40000000 1 12346273 10480 Eeprom93CS56 AM29LV040B f00000 9 40010000 2 c 80000 e f";
     BoardIdentity identity;
-    identity.versionWord = ParseVersionWord(reply);
+    identity.versionWord = ParseVersionWord(reply).value();
     ParseIdentityFields(reply, identity);
     EXPECT_EQ(identity, (BoardIdentity{0x03000000, 0x40000000, 1, 0x6273, 0x0480, EepromNM93CS56, FlashAM29LV040B,
                                        0xF00000, 9, 0x40010000, 2, 0xC, 0x80000, 0xE, 0xF}));

@@ -31,6 +31,19 @@ TEST(IopFrames, NumbersReadLikeAnUnsignedHexConversion) {
         EXPECT_EQ(iop::ParseNumber(c.text), c.value) << c.text;
 }
 
+TEST(IopFrames, AReplyValueMustBeANumberAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<uint64_t> value;
+    };
+    for (const Case& c : {Case{"1234", 0x1234}, Case{" 0xAbC ", 0xABC}, Case{"0", 0}, Case{"0000000000000000001", 1},
+                          Case{"ffffffffffffffff", ~uint64_t{0}}, Case{"", std::nullopt}, Case{" ", std::nullopt},
+                          Case{"garbage", std::nullopt}, Case{"ff z", std::nullopt}, Case{"@", std::nullopt},
+                          Case{"0x", std::nullopt}, Case{"\x01", std::nullopt}, Case{"12\x01" "34", std::nullopt},
+                          Case{"1ffffffffffffffff", std::nullopt}, Case{"-1", std::nullopt}})
+        EXPECT_EQ(iop::ParseReplyNumber(c.text), c.value) << c.text;
+}
+
 TEST(IopFrames, MemoryCommandsByWidth) {
     EXPECT_EQ(iop::ReadCommandFor(1), 'g');
     EXPECT_EQ(iop::ReadCommandFor(2), 'h');

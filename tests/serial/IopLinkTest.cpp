@@ -22,7 +22,8 @@ protected:
         std::string error;
         ASSERT_TRUE(board.access.OpenPort(board.ctx.m_serial, error)) << error;
     }
-    static ProtocolTiming ShortWait(std::chrono::milliseconds wait) { return {wait, 200, 3}; }
+    // Late replies are awaited a little longer than one try.
+    static ProtocolTiming ShortWait(std::chrono::milliseconds wait) { return {wait, 200, 3, wait + 150ms}; }
 };
 
 TEST_F(IopLinkTest, UnitsOfEveryWidthGoToTheBoardsRam) {
@@ -97,7 +98,8 @@ TEST_F(IopLinkTest, ABoardThatNeverAnswersFailsAfterThreeTries) {
     EXPECT_FALSE(board.access.Link().Transact('i', "0"));
     EXPECT_EQ(board.Monitor().Frames(), (Frames{"i0", "i0", "i0"}));
     EXPECT_EQ(board.sleeper.waits, (std::vector<unsigned>{200, 200, 200}));
-    EXPECT_EQ(board.access.Router().Mode(), LinkTerminal);
+    // Replies to the three tries may still come; they are collected, not shown.
+    EXPECT_EQ(board.access.Router().Mode(), LinkReply);
 }
 
 TEST_F(IopLinkTest, GarbageIsNoReplyAndShowsInTheTerminal) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(LineSettings, ValuesOutsideTheChoicesFallBack) {
@@ -17,6 +19,15 @@ TEST(LineSettings, ValuesOutsideTheChoicesFallBack) {
     EXPECT_EQ(line.parity, LineParity::None);
     EXPECT_EQ(line.stopBits, LineStopBits::One);
     EXPECT_EQ(line.flowControl, FlowNone);
+}
+
+TEST(LineSettings, StopBitsOfAnyFloatGiveOneUnlessAChoice) {
+    SerialSettings settings;
+    for (float stopBits : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, -1.5f, 0.0f}) {
+        settings.stopBits = stopBits;
+        EXPECT_EQ(TranslateSettings(settings).stopBits, LineStopBits::One) << stopBits;
+    }
 }
 
 TEST(LineSettings, ChoicesAreKept) {

@@ -43,20 +43,40 @@ TEST_F(LinkRouterTest, RepliesAreEchoedWhenProtocolMessagesAreShown) {
     EXPECT_EQ(router.TakeReply(), "\x01" "5\r");
 }
 
-TEST_F(LinkRouterTest, OnlyTheFirstOfTwoRepliesIsTaken) {
+TEST_F(LinkRouterTest, RepliesAreTakenOneByOneInTheOrderTheyCame) {
     router.SetMode(LinkReply);
     router.Deliver("\x01" "1\r\x01" "2\r");
     EXPECT_EQ(router.TakeReply(), "\x01" "1\r");
+    EXPECT_TRUE(ReplyReady());
+    EXPECT_EQ(router.TakeReply(), "\x01" "2\r");
+    EXPECT_FALSE(ReplyReady());
     EXPECT_EQ(router.TakeReply(), "");
 }
 
-TEST_F(LinkRouterTest, DiscardingForgetsHalfAReply) {
+TEST_F(LinkRouterTest, DiscardingForgetsQueuedRepliesAndHalfAReply) {
     router.SetMode(LinkReply);
-    router.Deliver("\x01" "12");
-    router.DiscardReply();
+    router.Deliver("\x01" "9\r\x01" "12");
+    EXPECT_EQ(router.DiscardReplies(), 1u);
+    EXPECT_FALSE(ReplyReady());
     router.Deliver("noise\x01" "34\r");
     EXPECT_EQ(router.TakeReply(), "\x01" "34\r");
     EXPECT_EQ(terminal.Text(), "noise");
+}
+
+TEST_F(LinkRouterTest, ASohInsideAReplyStartsItOver) {
+    router.SetMode(LinkReply);
+    router.Deliver("\x01" "12");
+    router.Deliver("\x01" "34\r\x01\x01\r");
+    EXPECT_EQ(router.TakeReply(), "\x01" "34\r");
+    EXPECT_EQ(router.TakeReply(), "\x01\r");
+}
+
+TEST_F(LinkRouterTest, AReplyWithoutEndIsDroppedOnceTooLong) {
+    router.SetMode(LinkReply);
+    router.Deliver("\x01" + std::string(LinkRouter::kMaxReplyLength, '7'));
+    router.Deliver("tail\r\x01" "5\r");
+    EXPECT_EQ(router.TakeReply(), "\x01" "5\r");
+    EXPECT_EQ(terminal.Text(), "tail\r");
 }
 
 TEST_F(LinkRouterTest, NulBytesAreDroppedAndWhatFollowsThemIsKept) {

@@ -68,6 +68,10 @@ BoardCommandLineResult ParseBoardCommandLine(const std::vector<std::string>& arg
             ok = ParseNumber(value, 10, options.monitor.dropEvery);
         } else if (arg == "--delay") {
             ok = ParseNumber(value, 10, options.monitor.replyDelayMs);
+        } else if (arg == "--reply") {
+            options.monitor.replyText = value;
+        } else if (arg == "--flood") {
+            ok = ParseNumber(value, 10, options.monitor.floodBytes);
         } else if (arg == "--split") {
             ok = ParseNumber(value, 10, options.monitor.splitReplyMs);
         } else if (arg == "--xmodem-start-interval") {
@@ -101,6 +105,8 @@ std::string BoardUsageText() {
            "  --drop-every N       do not send every Nth reply\n"
            "  --delay MS           wait MS milliseconds before each reply\n"
            "  --split MS           send each reply's SOH, wait MS, then the rest\n"
+           "  --flood N            send N bytes of text before each reply\n"
+           "  --reply TEXT         answer every command with the reply TEXT\n"
            "  --garbage            send line noise instead of replies\n"
            "  --fail-eeprom        answer EEPROM commands with the failure reply\n"
            "  --xmodem-start-interval MS\n"

@@ -16,42 +16,11 @@ constexpr size_t kReadChunk = 1 << 16;
 
 std::string SystemReason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// New files get the usual permissions, not mkstemp's private ones.
-mode_t DefaultFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+std::string TooLarge() {
+    return "the file is larger than " + std::to_string(InputFile::kMaxInputBytes >> 20) + " MB, more than any image";
 }
 
 }  // namespace
-
-std::optional<std::string> WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
-    std::vector<char> temp(path.begin(), path.end());
-    const char suffix[] = ".tmp-XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof suffix);
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return SystemReason("cannot create a temporary file beside it");
-
-    std::optional<std::string> fault;
-    if (!WriteAll(fd, bytes))
-        fault = SystemReason("cannot write");
-    else if (fchmod(fd, DefaultFileMode()) != 0)
-        fault = SystemReason("cannot complete");
-    if (close(fd) != 0 && !fault) fault = SystemReason("cannot complete");
-    if (!fault && std::rename(temp.data(), path.c_str()) != 0) fault = SystemReason("cannot replace it");
-    if (fault) unlink(temp.data());
-    return fault;
-}
 
 InputFile::~InputFile() {
     if (m_mapping) munmap(m_mapping, m_bytes.size());
@@ -64,6 +33,8 @@ std::optional<std::string> InputFile::Open(const std::string& path) {
     std::optional<std::string> fault;
     if (fstat(fd, &info) != 0) {
         fault = SystemReason("cannot read");
+    } else if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kMaxInputBytes) {
+        fault = TooLarge();
     } else if (S_ISREG(info.st_mode) && info.st_size > 0) {
         const size_t size = static_cast<size_t>(info.st_size);
         void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -89,6 +60,7 @@ std::optional<std::string> InputFile::ReadAll(int fd) {
         if (n < 0) return SystemReason("cannot read");
         if (n == 0) break;
         got += static_cast<size_t>(n);
+        if (got > kMaxInputBytes) return TooLarge();
     }
     m_read.resize(got);
     m_bytes = m_read;

@@ -1,7 +1,6 @@
 #pragma once
-// Files read and written whole. An output file is written whole or not at
-// all: the bytes go to a temporary file beside it, which replaces the target
-// only once complete.
+// Input files of tarvik-image, read whole up to a size limit; outputs are
+// written with ReplaceFileWhole (access/WholeFileIo.h).
 
 #include <cstdint>
 #include <optional>
@@ -9,13 +8,14 @@
 #include <string>
 #include <vector>
 
-// The reason on failure; the target is then untouched.
-std::optional<std::string> WriteFileWhole(const std::string& path, std::span<const uint8_t> bytes);
-
 // An input file's contents: mapped when it is a regular file, which spares
-// copying megabytes of S-record text, read otherwise.
+// copying megabytes of S-record text, read otherwise (a pipe, a device).
+// Input beyond kMaxInputBytes is refused, and reading stops there.
 class InputFile {
 public:
+    // Room for the S-record text of the largest image.
+    static constexpr size_t kMaxInputBytes = 64u << 20;
+
     InputFile() = default;
     ~InputFile();
     InputFile(const InputFile&) = delete;

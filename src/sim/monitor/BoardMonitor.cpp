@@ -48,6 +48,15 @@ std::pair<uint64_t, uint64_t> AddressAndValue(std::string_view argument) {
     return {iop::ParseNumber(argument.substr(0, blank)), iop::ParseNumber(argument.substr(blank + 1))};
 }
 
+// Lines of chatter, as a busy monitor prints between replies.
+std::string FloodText(size_t bytes) {
+    constexpr std::string_view kLine = "IOP: task tick 0123456789 abcdef\r\n";
+    std::string text;
+    while (text.size() < bytes) text += kLine;
+    text.resize(bytes);
+    return text;
+}
+
 uint64_t AllOnes(int width) { return width >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * width)) - 1; }
 
 std::string Hex8(uint32_t value) {
@@ -212,7 +221,8 @@ void BoardMonitor::Reply(const std::string& text, std::vector<MonitorOutput>& ou
         out.push_back({m_options.replyDelayMs, std::string(kNoise)});
         return;
     }
-    const std::string frame = iop::BuildReply(text);
+    if (m_options.floodBytes != 0) out.push_back({0, FloodText(m_options.floodBytes)});
+    const std::string frame = iop::BuildReply(m_options.replyText.value_or(text));
     if (m_options.splitReplyMs == 0) {
         out.push_back({m_options.replyDelayMs, frame});
         return;

@@ -34,6 +34,8 @@ struct MonitorOptions {
     unsigned replyDelayMs = 0;           // pause before each reply
     unsigned splitReplyMs = 0;           // send SOH, pause this long, then the rest
     bool garbageReplies = false;         // line noise instead of each reply
+    unsigned floodBytes = 0;             // terminal text sent before each reply
+    std::optional<std::string> replyText;  // the text of every reply, whatever was asked
     bool failEeprom = false;             // answer "@" to "k" and "K"
     unsigned xmodemStartIntervalMs = 1000;  // between the NAKs that ask for a download
     unsigned xmodemStallMs = 10000;         // a started download without blocks is given up

@@ -1,0 +1,123 @@
+#include "access/WholeFileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// As many links as the kernel follows before it gives up (ELOOP).
+constexpr int kMaxLinkDepth = 40;
+constexpr mode_t kPermissionBits = 07777;
+
+std::string SystemReason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// New files get the usual permissions, not mkstemp's private ones.
+mode_t DefaultFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a path names once every symbolic link on its last part is
+// followed; the link's target need not exist yet.
+std::optional<std::string> FollowLinks(std::string path, std::string& fault) {
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) {
+            fault = SystemReason("cannot follow the link");
+            return std::nullopt;
+        }
+        const std::string next(target.data(), static_cast<size_t>(length));
+        path = next.starts_with('/') ? next : DirectoryOf(path) + next;
+    }
+    fault = "cannot follow the link: too many levels of symbolic links";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    std::string fault;
+    const auto target = FollowLinks(path, fault);
+    if (!target) return fault;
+
+    mode_t mode = DefaultFileMode();
+    struct stat existing {};
+    const bool exists = stat(target->c_str(), &existing) == 0;
+    if (exists) {
+        if (!S_ISREG(existing.st_mode)) return "not a regular file; name a file to write";
+        mode = existing.st_mode & kPermissionBits;
+    }
+
+    std::vector<char> temp(target->begin(), target->end());
+    const char suffix[] = ".tmp-XXXXXX";
+    temp.insert(temp.end(), suffix, suffix + sizeof suffix);
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return SystemReason("cannot create a temporary file beside it");
+
+    std::optional<std::string> failure;
+    if (!WriteAll(fd, bytes))
+        failure = SystemReason("cannot write");
+    else if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
+        failure = SystemReason("cannot complete");
+    // The owner is kept where the user may keep it (root saving a user's file).
+    if (!failure && exists && (existing.st_uid != geteuid() || existing.st_gid != getegid()))
+        (void)!fchown(fd, existing.st_uid, existing.st_gid);
+    if (close(fd) != 0 && !failure) failure = SystemReason("cannot complete");
+    if (!failure && std::rename(temp.data(), target->c_str()) != 0) failure = SystemReason("cannot replace it");
+    if (failure) unlink(temp.data());
+    return failure;
+}
+
+std::optional<FileFault> ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
+    // Opened without blocking, so a FIFO without a writer cannot hold start-up.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return FileFault{errno == ENOENT ? FileFault::Missing : FileFault::Unreadable, SystemReason("cannot open")};
+    std::optional<FileFault> fault;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        fault = FileFault{FileFault::Unreadable, SystemReason("cannot read")};
+    } else if (!S_ISREG(info.st_mode)) {
+        fault = FileFault{FileFault::NotRegular, "not a regular file"};
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        fault = FileFault{FileFault::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes"};
+    } else {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fault = FileFault{FileFault::Unreadable, SystemReason("cannot read")};
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        // A file that shrank while read is taken as it was read.
+        bytes.resize(got);
+    }
+    close(fd);
+    return fault;
+}
