@@ -13,9 +13,17 @@
 namespace {
 
 constexpr int kHexDigits = 8;
+// Room for a pattern of a few values; the window's title fits above it.
+const QString kFieldRoom(24, 'W');
+
+QLineEdit* Field(const QString& text) {
+    auto* edit = new QLineEdit(text);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kFieldRoom));
+    return edit;
+}
 
 QLineEdit* HexField(const QString& text) {
-    auto* edit = new QLineEdit(text);
+    QLineEdit* edit = Field(text);
     edit->setMaxLength(kHexDigits);
     return edit;
 }
@@ -41,7 +49,7 @@ CFillOptionsDlg::CFillOptionsDlg(QWidget* parent, Prompter& prompter)
     m_start = HexField(QString::fromStdString(start.start));
     m_increment = HexField(QString::fromStdString(start.increment));
     m_size = HexField(QString::fromStdString(start.size));
-    m_pattern = new QLineEdit(QString::fromStdString(start.pattern));
+    m_pattern = Field(QString::fromStdString(start.pattern));
     auto* form = new QFormLayout;
     form->addRow("Start Value", m_start);
     form->addRow("Increment", m_increment);

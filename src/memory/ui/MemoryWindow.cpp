@@ -50,6 +50,7 @@ CMemoryWindow::CMemoryWindow(std::unique_ptr<MemoryWindowModel> model, DeviceCon
     m_caption = new QLabel(FromView(m_model->OffsetCaption()));
     m_offset = new QLineEdit(QString::fromStdString(m_model->OffsetText()));
     m_offset->setMaxLength(kOffsetDigits);
+    m_offset->setFixedWidth(m_offset->fontMetrics().horizontalAdvance(QString(kOffsetDigits + 4, 'W')));
     m_caption->setBuddy(m_offset);
     auto* offsetRow = new QHBoxLayout;
     offsetRow->addWidget(m_caption);
