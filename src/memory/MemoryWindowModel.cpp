@@ -18,6 +18,7 @@ constexpr std::string_view kLocalAddressCaption = "Local Address";
 // No space can be chosen, so the caption names none.
 constexpr std::string_view kNoSpaceCaption = "Offset";
 constexpr int kDigitsPerByte = 2;
+constexpr int kAddressDigits = 8;
 
 std::string UnreadableUnit(uint32_t address) {
     char text[32];
@@ -93,7 +94,7 @@ bool MemoryWindowModel::ReadBlock() {
 bool MemoryWindowModel::NextBlock() {
     if (!m_blockRead) return ReadBlock();
     MoveTo(m_currentAddress + MemoryBlock::kBytes, m_currentOffset + MemoryBlock::kBytes);
-    m_offsetText = Hex(m_currentOffset, 8);
+    m_offsetText = Hex(m_currentOffset, kAddressDigits);
     ShowBlock(m_currentAddress);
     return true;
 }
@@ -131,7 +132,7 @@ void MemoryWindowModel::ShowBlock(uint32_t address) {
     const auto width = static_cast<uint32_t>(m_width);
     std::optional<std::string> failure;
     for (uint32_t lineStart = 0; lineStart < MemoryBlock::kBytes && !failure; lineStart += kLineBytes) {
-        std::string line = Hex(address + lineStart, 8) + ":  ";
+        std::string line = Hex(address + lineStart, kAddressDigits) + ":  ";
         for (uint32_t at = lineStart; at < lineStart + kLineBytes && !failure; at += width)
             failure = ShowUnit(address + at, at, line);
         // A line cut short is shown too, before the complaint.
