@@ -1,24 +1,15 @@
 #pragma once
 // The console's variables: host addresses of the current board's spaces and
-// its scratch buffer, read from the device library. The memory window reads
-// the same table. Refreshed on the user-interface thread (notifications) and
-// on the command worker (vars, lazy refresh), so the table has its own lock.
+// its scratch buffer, read from the device library. Refreshed on the
+// user-interface thread (notifications) and on the command worker (vars,
+// lazy refresh), so the table has its own lock.
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
 
 #include "access/DeviceContext.h"
-
-struct VariableTable {
-    uint32_t qiv = 0;    // memory-mapped register space (first base address)
-    uint32_t qivIo = 0;  // second base address; FFFFFFFF when the chip has none
-    std::array<uint32_t, 4> s{};  // local spaces 0 to 3
-    uint32_t hbuf = 0;            // scratch buffer: host address,
-    uint32_t hbufPhysical = 0;    // bus address,
-    uint32_t hbufSize = 0;        // size in bytes
-};
+#include "access/VariableTable.h"
 
 class ConsoleVariables {
 public:

@@ -29,6 +29,8 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SelectOptionDlg.h"
+#include "memory/ui/FillOptionsDlg.h"
+#include "memory/ui/MemoryWindow.h"
 #include "regviews/ui/BitFieldDialog.h"
 #include "download/ui/DownloadView.h"
 
@@ -199,6 +201,22 @@ void RegisterViews() {
     }
 }
 
+// The memory window after a sequential fill of s0 in 16-bit units on a 6273, and its fill options.
+void MemoryWindow() {
+    Program program({Chip6273});
+    program.frame->OpenToolWindow(ViewMemory);
+    auto* window = qobject_cast<CMemoryWindow*>(program.frame->ToolWidget(ViewMemory));
+    if (!window) return;
+    constexpr uint32_t kStep = 0x0101;
+    window->SetFillDialogRunner([](QWidget*) { return FillOptions{FillMode::Sequential, 0, kStep, 0x100, {}}; });
+    window->WidthButton(2)->click();
+    window->FillButton()->click();
+    Save(*window, "memory-window");
+    CFillOptionsDlg fill(window, program.app->Context().Ask());
+    Save(fill, "memory-fill");
+    window->close();
+}
+
 void SplashScreens() {
     for (const bool noDevices : {false, true}) {
         CSplashWnd splash("3.20");
@@ -226,5 +244,6 @@ int main(int argc, char** argv) {
     SplashScreens();
     MainWindows();
     RegisterViews();
+    MemoryWindow();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/SelectDeviceView.h"
 #include "download/ui/DownloadView.h"
+#include "memory/ui/MemoryWindow.h"
 #include "regviews/ui/RegisterView.h"
 
 bool ToolWindowCatalog::Has(int viewNumber) const {
@@ -19,6 +20,7 @@ QWidget* ToolWindowCatalog::Make(int viewNumber, const ToolWindowEnv& env) const
 ToolWindowCatalog ProgramToolWindows() {
     ToolWindowCatalog catalog;
     catalog.Add(ViewKind::SelectDevice, MakeSelectDeviceView);
+    catalog.Add(ViewKind::Memory, MakeMemoryWindow);
     catalog.Add(ViewKind::Register, [](const ToolWindowEnv& env, const ToolView& view) -> QWidget* {
         const RegisterGroup* group = FindRegisterGroup(view.viewNumber);
         return group ? MakeRegisterView(*group, env.ctx, &env.parent) : nullptr;
