@@ -27,6 +27,13 @@ TEST(CommandLine, ConsoleOptions) {
     EXPECT_FALSE(r.options->simulate);
 }
 
+TEST(CommandLine, BitsGoWithTheRegisterListing) {
+    const auto r = ParseCommandLine({"--simulate=6273", "--registers=9", "--bits"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->registersView, 9);
+    EXPECT_TRUE(r.options->registerBits);
+}
+
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -39,6 +46,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--serial"}, "needs a device path"},
         {{"--yes", "--no"}, "exclude"},
         {{"--list", "--console"}, "exclude"},
+        {{"--bits"}, "--bits needs --registers"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);
