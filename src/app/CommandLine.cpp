@@ -101,6 +101,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             options.registers = true;
             options.registersView = ParseViewNumber(arg.substr(12));
             if (options.registersView == 0) return {std::nullopt, "--registers= needs a view number"};
+        } else if (arg == "--bits") {
+            options.registerBits = true;
         } else if (arg == "--console") {
             options.console = true;
         } else if (arg == "--yes" || arg == "--no") {
@@ -139,6 +141,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (options.list + options.console + options.registers > 1)
         return {std::nullopt, "--list, --console and --registers exclude each other"};
+    if (options.registerBits && !options.registers) return {std::nullopt, "--bits needs --registers"};
     if (downloadGiven) {
         if (!targetGiven || !typeGiven) return {std::nullopt, "--download needs --to and --type"};
         if (options.list || options.console || options.registers)
@@ -162,6 +165,8 @@ std::string UsageText(const std::string& program) {
            "  --console          run the console on standard input and output, no windows\n"
            "  --registers[=N]    print the register views of the device's chip (or view\n"
            "                     number N only) and exit\n"
+           "  --bits             with --registers, follow each register that has a detail\n"
+           "                     dialog by the fields of that dialog\n"
            "  --yes, --no        answer to questions in the console (default --no)\n"
            "  --serial DEVICE    use DEVICE (a tty) for the serial link\n"
            "  --download FILE    download FILE to the board and exit, no windows; with\n"

@@ -24,6 +24,7 @@ struct CommandLine {
     bool console = false;                  // headless console on standard input/output
     bool registers = false;                // print the chip's register views and exit
     int registersView = 0;                 // only this view number; 0 for all of them
+    bool registerBits = false;             // with the registers, the named fields of their detail dialogs
     bool answerYes = false;                // answer for questions in the headless console
     std::string serialDevice;              // overrides the chosen COM port's device
     std::optional<DownloadRequestOptions> download;

@@ -52,7 +52,7 @@ int RunRegisterListing(const CommandLine& options) {
     int status = 0;
     for (const RegisterCommand* command : views) {
         const RegisterGroup* group = FindRegisterGroup(command->viewNumber);
-        const auto text = group ? RegisterViewText(*group, ctx) : std::nullopt;
+        const auto text = group ? RegisterViewText(*group, ctx, options.registerBits) : std::nullopt;
         if (!text) {
             status = Fail("cannot read the registers of view " + std::to_string(command->viewNumber));
             break;

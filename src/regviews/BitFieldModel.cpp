@@ -9,7 +9,14 @@ constexpr int kSuccess = 1;
 
 uint32_t LowPart(const BitField& f, uint32_t value) { return (value & FieldMask(f.lsb, f.width)) >> f.lsb; }
 
-bool IsCheck(FieldKind kind) { return kind != FieldKind::Radio && kind != FieldKind::Hex; }
+bool IsCheck(FieldKind kind) { return kind != FieldKind::Radio && kind != FieldKind::Hex && kind != FieldKind::Shown; }
+
+bool IsInverted(FieldKind kind) { return kind == FieldKind::InvertedCheck || kind == FieldKind::InvertedIndicator; }
+
+// The part of a field's number its text shows.
+uint32_t ShownPart(const BitField& f, uint32_t number) {
+    return f.shownWidth ? number & FieldMask(0, f.shownWidth) : number;
+}
 
 // The largest entry the field takes.
 uint32_t MaxEntry(const BitField& f) {
@@ -55,22 +62,25 @@ void BitFieldModel::Decode() {
                 for (size_t c = 0; c < f.choices.size(); ++c)
                     if (f.choices[c].code == number || f.choices[c].alsoShownFor == number) m_states[i] = static_cast<int>(c);
                 break;
-            case FieldKind::Hex: {
-                const std::string text = Hex(number << f.entryShift, f.digits);
+            case FieldKind::Hex:
+            case FieldKind::Shown: {
+                const std::string text = Hex(ShownPart(f, number) << f.entryShift, f.digits);
                 m_texts[i] = f.lowerCase ? LowerCase(text) : text;
                 break;
             }
-            case FieldKind::InvertedCheck: m_states[i] = number == 0 ? 1 : 0; break;
-            default: m_states[i] = number != 0 ? 1 : 0; break;
+            default: m_states[i] = (number != 0) != IsInverted(f.kind) ? 1 : 0; break;
         }
     }
 }
 
 bool BitFieldModel::Fixed(size_t field) const {
     switch (Field(field).kind) {
-        case FieldKind::Indicator: return true;
+        case FieldKind::Indicator:
+        case FieldKind::InvertedIndicator:
+        case FieldKind::Shown: return true;
         case FieldKind::IndicatorUnlessSerial: return m_ctx.m_mode != ModeSerial;
         case FieldKind::IndicatorInWriteMode: return m_write.enabled;
+        case FieldKind::IndicatorInSerial: return m_ctx.m_mode == ModeSerial;
         default: return false;
     }
 }
@@ -121,14 +131,15 @@ uint32_t BitFieldModel::Encode(const std::vector<uint32_t>& entries) const {
                 if (m_states[i] >= 0) value = WithFieldValue(f, value, f.choices[static_cast<size_t>(m_states[i])].code);
                 break;
             case FieldKind::Hex: value = WithFieldValue(f, value, entries[i]); break;
-            case FieldKind::InvertedCheck: value = WithFieldValue(f, value, m_states[i] ? 0 : 1); break;
-            default: value = WithFieldValue(f, value, m_states[i] ? 1 : 0); break;
+            case FieldKind::Shown: break;
+            default: value = WithFieldValue(f, value, (m_states[i] != 0) != IsInverted(f.kind) ? 1 : 0); break;
         }
     }
     return value;
 }
 
 DialogOutcome BitFieldModel::Accept() {
+    if (m_layout.displayOnly) return Cancel();
     DialogOutcome outcome;
     std::vector<uint32_t> entries(FieldCount(), 0);
     for (size_t i = 0; i < FieldCount(); ++i) {

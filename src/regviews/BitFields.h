@@ -95,8 +95,11 @@ enum class FieldKind : uint8_t {
     Indicator,             // shows a status bit; a click gives it back its state
     IndicatorUnlessSerial, // an indicator except in serial mode
     IndicatorInWriteMode,  // an indicator while the dialog writes the register itself
+    IndicatorInSerial,     // an indicator while the board is reached over the serial link
+    InvertedIndicator,     // a status bit shown checked while it is 0
     Radio,                 // one button per code
     Hex,                   // a number entered in hexadecimal
+    Shown,                 // a number shown in hexadecimal that cannot be edited
 };
 
 struct Choice {
@@ -120,6 +123,9 @@ struct BitField {
     std::string_view rangeMessage = {};  // shown when an entry exceeds the field
     std::string_view group = {};         // group box the control stands in
     bool lowerCase = false;              // digits shown in lower case
+    // Only this many low bits are shown (0 for all); the entry still
+    // replaces the whole field.
+    uint8_t shownWidth = 0;
 };
 
 struct DialogLayout {
@@ -130,6 +136,7 @@ struct DialogLayout {
     bool hexMessage = true;                 // a bad digit field shows the non-hex message
     std::string_view writeFailMessage = {}; // write mode: shown when the write fails
     bool closesOnWriteFail = false;
+    bool displayOnly = false;  // shows its fields and closes with "Close"; gives nothing back
 };
 
 // The layouts that exist; nullptr for a dialog not laid out yet.

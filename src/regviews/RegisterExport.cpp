@@ -1,5 +1,6 @@
 #include "regviews/RegisterExport.h"
 
+#include "regviews/BitFieldText.h"
 #include "regviews/RegisterText.h"
 #include "regviews/RegisterViewModel.h"
 
@@ -13,7 +14,7 @@ bool ShownAsField(ControlKind kind) { return kind == ControlKind::Digits || kind
 
 }  // namespace
 
-std::optional<std::string> RegisterViewText(const RegisterGroup& group, DeviceContext& ctx) {
+std::optional<std::string> RegisterViewText(const RegisterGroup& group, DeviceContext& ctx, bool bits) {
     RegisterViewModel model(group, ctx);
     if (!model.Load()) return std::nullopt;
     model.Display();
@@ -24,6 +25,8 @@ std::optional<std::string> RegisterViewText(const RegisterGroup& group, DeviceCo
         const auto& controls = model.Row(row).controls;
         for (size_t c = 0; c < controls.size(); ++c)
             if (ShownAsField(controls[c].kind)) AddLine(text, offset, controls[c].label, model.ControlText(row, c));
+        const DialogLayout* layout = FindDialogLayout(model.Row(row).dialog);
+        if (bits && layout) text += BitFieldLines(BitFieldModel(*layout, model.CopyValue(row), ctx));
     }
     return text;
 }

@@ -41,6 +41,13 @@ TEST(CommandLine, DownloadOptions) {
     EXPECT_TRUE(r.options->answerYes);
 }
 
+TEST(CommandLine, BitsGoWithTheRegisterListing) {
+    const auto r = ParseCommandLine({"--simulate=6273", "--registers=9", "--bits"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->registersView, 9);
+    EXPECT_TRUE(r.options->registerBits);
+}
+
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -60,6 +67,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--to", "ram"}, "go with --download"},
         {{"--download"}, "needs a value"},
         {{"--sim-iop-delay", "soon"}, "milliseconds"},
+        {{"--bits"}, "--bits needs --registers"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 extern char** environ;
@@ -53,6 +54,29 @@ TEST(RegisterListing, PrintsTheLocalConfigurationViewAsTheConsoleReadsIt) {
     const Outcome console = RunTarvik("--console --simulate=6273", "reg 0\nreg f8\n");
     EXPECT_TRUE(Has(console.out, "00000000: " + ValueOf(listing.out, "(00h)\tLocal0 Range"))) << console.out;
     EXPECT_TRUE(Has(console.out, "000000F8: " + ValueOf(listing.out, "(F8h)\tRegion1 Descriptor"))) << console.out;
+}
+
+TEST(RegisterListing, BitsFollowEachRegisterThatHasADetailDialog) {
+    const Outcome plain = RunTarvik("--simulate=6273 --registers=9");
+    const Outcome bits = RunTarvik("--simulate=6273 --registers=9 --bits");
+    ASSERT_EQ(bits.status, 0);
+    // The listing keeps its shape: without the indented lines it is the plain one.
+    std::string stripped;
+    std::stringstream lines(bits.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("  ")) stripped += line + '\n';
+    EXPECT_EQ(stripped, plain.out);
+
+    const size_t arbitration = bits.out.find("(08h)\tMode-DMA Arbitration\t");
+    const size_t next = bits.out.find("(0Ch)\t");
+    ASSERT_LT(arbitration, next);
+    const std::string fields = bits.out.substr(arbitration, next - arbitration);
+    EXPECT_TRUE(Has(fields, "\n  Local Bus Latency Timer\t00\n")) << fields;
+    EXPECT_TRUE(Has(fields, "\n  DMA Channel Priority\tRotational priority scheme\n")) << fields;
+    EXPECT_TRUE(Has(fields, "\n  BIGEND# / WAIT# Input/Output Select\t")) << fields;
+    EXPECT_TRUE(Has(bits.out, "(0Dh)\tLocal Misc. Control\t00\n  I/O accesses to Configuration registers enable\toff\n"));
+    // A register without a dialog has no fields under it.
+    EXPECT_TRUE(Has(bits.out, "(04h)\tLocal0 Remap\t00000001\n(08h)")) << bits.out;
 }
 
 TEST(RegisterListing, AllViewsOfAChipComeInMenuOrder) {

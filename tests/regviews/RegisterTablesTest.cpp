@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FrameTables.h"
+#include "regviews/BitFieldText.h"
 #include "regviews/RegisterMap.h"
 
 namespace {
@@ -113,12 +114,18 @@ TEST(DialogLayouts, EveryLayoutIsConsistent) {
         for (const BitField& field : layout->fields) {
             SCOPED_TRACE(std::string(field.label));
             const uint32_t bits = FieldMask(field.lsb, field.width) | (field.highWidth ? FieldMask(field.highLsb, field.highWidth) : 0);
+            EXPECT_GE(field.width, 1);
             EXPECT_LE(field.lsb + field.width, layout->valueBits);
+            EXPECT_LE(field.highLsb + field.highWidth, layout->valueBits);
             EXPECT_EQ(used & bits, 0u) << "overlaps another field";
             used |= bits;
             EXPECT_EQ(field.kind == FieldKind::Radio, !field.choices.empty());
             for (const Choice& choice : field.choices) EXPECT_LT(choice.code, 1u << (field.width + field.highWidth));
             if (field.kind != FieldKind::Radio) EXPECT_FALSE(field.label.empty());
+            EXPECT_FALSE(FieldName(field).empty()) << "the listing needs a name";
+            EXPECT_LE(field.shownWidth, field.width);
+            // A display-only dialog shows numbers and nothing the user could change.
+            EXPECT_EQ(field.kind == FieldKind::Shown, layout->displayOnly);
         }
     }
 }

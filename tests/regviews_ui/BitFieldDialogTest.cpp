@@ -2,6 +2,9 @@
 // and OK reach the bit-field model.
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "RegviewFixture.h"
@@ -51,6 +54,31 @@ TEST_F(DialogWidget, BadDigitsKeepTheDialogOpenWithTheFieldSelected) {
     EXPECT_EQ(dialog.Edit(1)->selectedText(), "Z");
     EXPECT_EQ(dialog.Edit(1)->maxLength(), 1);
     dialog.reject();
+}
+
+TEST_F(DialogWidget, StatusBoxesStandApartAndAnInvertedOneStaysChecked) {
+    BitFieldModel model = Model(DialogId::InterruptControlStatus6271, 0);
+    CBitFieldDialog dialog(model, nullptr);
+    QStringList groups;
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) groups << box->title();
+    EXPECT_EQ(groups, (QStringList{"Control", "Status"}));
+    auto* abort = qobject_cast<QCheckBox*>(dialog.Button(20));  // "DM During Master/Target Abort", bit 24
+    EXPECT_EQ(abort->text(), "DM During Master/Target Abort");
+    EXPECT_TRUE(abort->isChecked());
+    abort->click();
+    EXPECT_TRUE(abort->isChecked());
+}
+
+TEST_F(DialogWidget, ADisplayOnlyDialogShowsItsNumbersAndOnlyCloses) {
+    BitFieldModel model = Model(DialogId::HiddenRegister1, 0x00005A00);
+    CBitFieldDialog dialog(model, nullptr);
+    EXPECT_EQ(dialog.Edit(1)->text(), "5a");
+    EXPECT_TRUE(dialog.Edit(1)->isReadOnly());
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
+    EXPECT_EQ(buttons, QStringList{"Close"});
+    dialog.findChild<QPushButton*>()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 }  // namespace

@@ -168,6 +168,33 @@ TEST_F(DeferredWidget, EnableBoxesFollowTheField) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// The 6275 run-time view: a dialog for each register and for both derived
+// values; the derived values' dialogs only show them.
+class RunTime6275Widget : public ViewWidget {
+protected:
+    RunTime6275Widget() : ViewWidget(Chip6275) {}
+};
+
+TEST_F(RunTime6275Widget, EveryRowOpensItsDialogAndTheHiddenOnesChangeNothing) {
+    CRegisterView& v = Make(30);
+    std::vector<std::string> titles;
+    v.SetDialogRunner([&titles](BitFieldModel& dialog, QWidget*) -> std::optional<uint32_t> {
+        titles.push_back(dialog.Title());
+        const DialogOutcome outcome = dialog.Accept();
+        return outcome.accepted ? std::optional(dialog.Value()) : std::nullopt;
+    });
+    for (size_t row = 0; row < v.Model().RowCount(); ++row) {
+        ASSERT_NE(v.DetailsButton(row), nullptr) << row;
+        v.DetailsButton(row)->click();
+    }
+    EXPECT_THAT(titles, ElementsAre("Interrupt Control/Status", "PCI Target Response, Serial EEPROM, and Initialization Control",
+                                    "General Purpose I/O Control", "Hidden Register 1", "Hidden Register 2"));
+    EXPECT_TRUE(v.Field(Row("Hidden 1 Power Management Data Select"))->isReadOnly());
+    EXPECT_TRUE(Calls().empty());
+    v.close();  // nothing changed: no question
+    EXPECT_TRUE(prompter.Shown().empty());
+}
+
 // Every view of every chip opens from the main window on the simulator, once.
 struct ChipCase {
     ChipType chip;

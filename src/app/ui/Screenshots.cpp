@@ -217,6 +217,23 @@ void MemoryWindow() {
     window->close();
 }
 
+// Two run-time detail dialogs: status boxes beside controls, and one group box per pin.
+void RunTimeDialogs() {
+    struct Shot {
+        ChipType chip;
+        DialogId dialog;
+        uint32_t value;
+        const char* name;
+    };
+    for (const Shot& shot : {Shot{Chip6273, DialogId::InterruptControlStatus6273, 0x0F20090B, "regview-6273-interrupt-dialog"},
+                             Shot{Chip6275, DialogId::GeneralPurposeIo, 0x00000124, "regview-6275-gpio-dialog"}}) {
+        Program program({shot.chip});
+        BitFieldModel model(*FindDialogLayout(shot.dialog), shot.value, program.app->Context());
+        CBitFieldDialog dialog(model, program.frame.get());
+        Save(dialog, shot.name);
+    }
+}
+
 void SplashScreens() {
     for (const bool noDevices : {false, true}) {
         CSplashWnd splash("3.20");
@@ -245,5 +262,6 @@ int main(int argc, char** argv) {
     MainWindows();
     RegisterViews();
     MemoryWindow();
+    RunTimeDialogs();
     return 0;
 }

@@ -10,5 +10,10 @@ extern const DialogLayout kModeArbitration6271, kModeArbitration6273, kEndianDes
     kRegion0Descriptor, kRegion1Descriptor, kDmPciRemap6271, kDmPciRemap6273, kDmConfigIo;
 extern const DialogLayout kDeviceInitialization, kLocalBusControl, kLocalBusTimers, kLocalDmaArbitration,
     kBigLittleEndianQ620, kPciBusControl, kPciRemapDmToPci, kLocalSpace1Range, kLocalSpace2Range;
+extern const DialogLayout kLocalSpace0Range, kLocalSpace3Range, kSpaceDescriptor0, kSpaceDescriptor1, kSpaceDescriptor2,
+    kSpaceDescriptor3, kExpansionRomDescriptor;
+extern const DialogLayout kInterruptControlStatus6271, kInterruptControlStatus6273, kEepromPciUserIo6271,
+    kEepromPciUserIo6273, kPciInterruptStatus, kPciInterruptEnable, kLocalInterruptStatus, kLocalInterruptEnable,
+    kInterruptControlStatus6275, kPciTargetResponse, kGeneralPurposeIo, kHiddenRegister1, kHiddenRegister2;
 
 }  // namespace dialogs

@@ -20,6 +20,7 @@ namespace {
 QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr int kColumnsOfChecks = 2;
+constexpr int kGroupsPerLine = 3;
 constexpr int kCharWidthPadding = 3;
 
 }  // namespace
@@ -32,7 +33,8 @@ CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
     std::map<std::string_view, QGridLayout*> groups;
     auto* main = new QGridLayout;
     layout->addLayout(main);
-    std::vector<std::string_view> groupOrder;
+    auto* boxes = new QGridLayout;
+    layout->addLayout(boxes);
     std::map<std::string_view, int> counts;
     for (size_t i = 0; i < model.FieldCount(); ++i) {
         const std::string_view group = model.Field(i).group;
@@ -40,16 +42,22 @@ CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
         if (!group.empty()) {
             if (!groups.count(group)) {
                 auto* box = new QGroupBox(Qs(group), this);
+                const int index = static_cast<int>(groups.size());
                 groups[group] = new QGridLayout(box);
-                layout->addWidget(box);
+                boxes->addWidget(box, index / kGroupsPerLine, index % kGroupsPerLine, Qt::AlignTop);
             }
             grid = groups[group];
         }
         const int n = counts[group]++;
         grid->addWidget(MakeField(i), n / kColumnsOfChecks, n % kColumnsOfChecks);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* buttons = new QDialogButtonBox(this);
+    if (model.Layout().displayOnly) {
+        buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole)->setDefault(true);
+    } else {
+        buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    }
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     Sync();
@@ -57,7 +65,7 @@ CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
 
 QWidget* CBitFieldDialog::MakeField(size_t field) {
     const BitField& f = m_model.Field(field);
-    if (f.kind == FieldKind::Hex) {
+    if (f.kind == FieldKind::Hex || f.kind == FieldKind::Shown) {
         auto* row = new QWidget(this);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +73,7 @@ QWidget* CBitFieldDialog::MakeField(size_t field) {
         edit->setMaxLength(static_cast<int>(m_model.MaxChars(field)));
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) *
                             (static_cast<int>(m_model.MaxChars(field)) + kCharWidthPadding));
+        edit->setReadOnly(m_model.Fixed(field));
         auto* label = new QLabel(Qs(f.label), row);
         label->setBuddy(edit);
         h->addWidget(edit);
@@ -100,7 +109,7 @@ QWidget* CBitFieldDialog::MakeField(size_t field) {
 void CBitFieldDialog::Sync() {
     for (size_t i = 0; i < m_model.FieldCount(); ++i) {
         const BitField& f = m_model.Field(i);
-        if (f.kind == FieldKind::Hex) {
+        if (m_edits[i]) {
             if (m_edits[i]->text() != Qs(m_model.Text(i))) m_edits[i]->setText(Qs(m_model.Text(i)));
             continue;
         }
