@@ -120,6 +120,7 @@ struct BitField {
     std::string_view rangeMessage = {};  // shown when an entry exceeds the field
     std::string_view group = {};         // group box the control stands in
     bool lowerCase = false;              // digits shown in lower case
+    bool choiceOnlyInSerial = false;     // a radio group the user may change only in serial mode
 };
 
 struct DialogLayout {
@@ -130,6 +131,7 @@ struct DialogLayout {
     bool hexMessage = true;                 // a bad digit field shows the non-hex message
     std::string_view writeFailMessage = {}; // write mode: shown when the write fails
     bool closesOnWriteFail = false;
+    bool writesInDeferredViews = false;     // writes the register itself even where views only take values
 };
 
 // The layouts that exist; nullptr for a dialog not laid out yet.

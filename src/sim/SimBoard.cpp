@@ -52,6 +52,7 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
       m_commonBuffer(std::make_shared<SimRam>(kCommonBufferSize)),
       m_commonBufferPhysical(kCommonBufferBase + (index % 256) * kCommonBufferSize) {
     m_localBus.Attach(kRamBase, kRamSize, m_ram);
+    m_chip.Dma().SetHostMemory(m_commonBufferPhysical, m_commonBuffer);
     if (spec.cpuHoldLatch) {
         m_holdLatch = std::make_shared<SimHoldLatch>();
         m_localBus.Attach(kHoldLatchAddress, 1, m_holdLatch);

@@ -5,13 +5,26 @@
 
 namespace {
 
-constexpr std::array<const DialogLayout*, 18> kLayouts{
+constexpr std::array<const DialogLayout*, 47> kLayouts{
     &dialogs::kModeArbitration6271, &dialogs::kModeArbitration6273, &dialogs::kEndianDescriptor,
     &dialogs::kLocalMiscControl,    &dialogs::kRegion0Descriptor,   &dialogs::kRegion1Descriptor,
     &dialogs::kDmPciRemap6271,      &dialogs::kDmPciRemap6273,      &dialogs::kDmConfigIo,
     &dialogs::kDeviceInitialization, &dialogs::kLocalBusControl,    &dialogs::kLocalBusTimers,
     &dialogs::kLocalDmaArbitration, &dialogs::kBigLittleEndianQ620, &dialogs::kPciBusControl,
     &dialogs::kPciRemapDmToPci,     &dialogs::kLocalSpace1Range,    &dialogs::kLocalSpace2Range,
+    // PCI configuration
+    &dialogs::kPowerManagementCapabilities, &dialogs::kPowerManagementControlStatus, &dialogs::kHotSwapControlStatus,
+    &dialogs::kPowerManagementDataScale, &dialogs::kPowerConsumed, &dialogs::kPowerDissipated,
+    &dialogs::kBaseAddressQ620Bar1, &dialogs::kBaseAddressQ620Bar2, &dialogs::kBaseAddress6275Bar0,
+    &dialogs::kBaseAddress6275Bar2, &dialogs::kBaseAddress6275Bar3, &dialogs::kBaseAddress6275Bar4,
+    &dialogs::kBaseAddress6275Bar5,
+    // DMA and messaging queue
+    &dialogs::kChannelMode6271, &dialogs::kChannelMode6273, &dialogs::kDescriptorPointer, &dialogs::kDmaChannelThresholds,
+    &dialogs::kCh0Threshold, &dialogs::kCh1Threshold, &dialogs::kDmaModeQ620, &dialogs::kDmaChannel2Mode,
+    &dialogs::kUnitStatusControl, &dialogs::kQueueStatusControl,
+    // Q620 memory controller
+    &dialogs::kBusRegionDescriptor, &dialogs::kWriteTiming, &dialogs::kReadTiming, &dialogs::kDramControl,
+    &dialogs::kDramInitialization, &dialogs::kDramTiming,
 };
 
 }  // namespace
