@@ -90,6 +90,7 @@ void BitFieldModel::Click(size_t field) {
 }
 
 void BitFieldModel::Choose(size_t field, int choice) {
+    if (Field(field).choiceOnlyInSerial && m_ctx.m_mode != ModeSerial) return;
     if (Field(field).kind == FieldKind::Radio && choice >= 0 && static_cast<size_t>(choice) < Field(field).choices.size())
         m_states[field] = choice;
 }

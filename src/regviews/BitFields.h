@@ -126,6 +126,7 @@ struct BitField {
     // Only this many low bits are shown (0 for all); the entry still
     // replaces the whole field.
     uint8_t shownWidth = 0;
+    bool choiceOnlyInSerial = false;     // a radio group the user may change only in serial mode
 };
 
 struct DialogLayout {
@@ -137,6 +138,7 @@ struct DialogLayout {
     std::string_view writeFailMessage = {}; // write mode: shown when the write fails
     bool closesOnWriteFail = false;
     bool displayOnly = false;  // shows its fields and closes with "Close"; gives nothing back
+    bool writesInDeferredViews = false;     // writes the register itself even where views only take values
 };
 
 // The layouts that exist; nullptr for a dialog not laid out yet.

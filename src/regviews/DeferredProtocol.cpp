@@ -22,6 +22,8 @@ bool DeferredProtocol::Differs(uint32_t offset) const {
 bool DeferredProtocol::Changed() const {
     for (size_t row = 0; row < m_model.RowCount(); ++row) {
         if (!m_model.Editable(row)) continue;
+        // A command loaded with its bit set still has to be withdrawn.
+        if (m_model.CopyValue(row) & m_model.Row(row).commandBits) return true;
         // Text that is not a number counts as a change; writing it is refused later.
         const auto value = m_model.TextValue(row);
         if (!value || *value != m_model.CopyValue(row)) return true;
@@ -29,13 +31,28 @@ bool DeferredProtocol::Changed() const {
     return false;
 }
 
-bool DeferredProtocol::WriteBack() {
+bool DeferredProtocol::WriteDword(uint32_t offset, uint32_t dword, bool sayFailure) {
+    const RegisterGroup& group = m_model.Group();
+    // Status bits cleared by writing 1 go out inverted, so a bit left as shown stays.
+    if (!m_model.Io().Write(group.space, offset, dword ^ m_model.ClearedByOne(offset))) {
+        if (sayFailure) m_model.Say(group.messages.registerWriteFailed, offset);
+        return false;
+    }
+    uint32_t readBack = dword;
+    // CPU registers keep what was written; the others are read back.
+    if (group.space != RegisterSpace::Cpu && !m_model.Io().Read(group.space, offset, readBack)) return false;
+    m_model.Copy().Set(group.space, offset, readBack);
+    return true;
+}
+
+bool DeferredProtocol::WriteChanged(std::string_view section) {
     const RegisterGroup& group = m_model.Group();
     std::set<uint32_t> done;
     bool confirmed = group.writeWarning.text.empty();
     for (size_t row = 0; row < m_model.RowCount(); ++row) {
-        const uint32_t offset = m_model.Row(row).offset;
-        if (!m_model.Editable(row) || !done.insert(offset).second || !Differs(offset)) continue;
+        const RegisterRow& r = m_model.Row(row);
+        if (!m_model.Editable(row) || r.commandBits || (!section.empty() && r.section != section)) continue;
+        if (!done.insert(r.offset).second || !Differs(r.offset)) continue;
         if (!confirmed) {
             const PromptAnswer answer =
                 m_model.Context().Ask().Ask(std::string(group.writeWarning.text), PromptButtons::YesNo, PromptIcon::Error);
@@ -43,17 +60,38 @@ bool DeferredProtocol::WriteBack() {
             if (answer != PromptAnswer::Yes) return true;
             confirmed = true;
         }
-        const uint32_t dword = ComposedDword(offset);
-        if (!m_model.Io().Write(group.space, offset, dword)) {
-            m_model.Say(group.messages.registerWriteFailed, offset);
-            return false;
-        }
-        uint32_t readBack = dword;
-        // CPU registers keep what was written; the others are read back.
-        if (group.space != RegisterSpace::Cpu && !m_model.Io().Read(group.space, offset, readBack)) return false;
-        m_model.Copy().Set(group.space, offset, readBack);
+        // A section's own failure message stands for each register's.
+        if (!WriteDword(r.offset, ComposedDword(r.offset), section.empty())) return false;
     }
     return true;
+}
+
+bool DeferredProtocol::WriteBack() {
+    if (!WriteChanged({})) return false;
+    // Command registers last, every one of them, with their commands withdrawn.
+    for (size_t row = 0; row < m_model.RowCount(); ++row) {
+        const RegisterRow& r = m_model.Row(row);
+        if (r.commandBits && !WriteDword(r.offset, ComposedDword(r.offset) & ~r.commandBits, true)) return false;
+    }
+    return true;
+}
+
+ViewAction DeferredProtocol::Press(size_t row, const BitControl& button) {
+    const RegisterRow& r = m_model.Row(row);
+    if (button.writesSectionFirst && !WriteChanged(r.section)) {
+        const std::string_view channel = r.section.empty() ? std::string_view{} : r.section.substr(r.section.size() - 1);
+        std::string message(m_model.Group().messages.sectionWriteFailed);
+        if (const size_t at = message.find("%u"); at != std::string::npos) message.replace(at, 2, channel);
+        m_model.Say(message);
+        return {};
+    }
+    const auto pending = m_model.TextValue(row);
+    uint32_t value = r.part.Into(m_model.CopyDword(row), pending.value_or(m_model.CopyValue(row))) | 1u << button.lsb;
+    if (button.alsoClears >= 0) value &= ~(1u << button.alsoClears);
+    // The chip reports what the command did; the view shows it at once.
+    m_model.Io().Write(m_model.Group().space, r.offset, value);
+    if (m_model.Load()) m_model.Display();
+    return {};
 }
 
 void DeferredProtocol::FieldLeft(size_t row) {
@@ -63,8 +101,9 @@ void DeferredProtocol::FieldLeft(size_t row) {
 
 ViewAction DeferredProtocol::ControlChosen(size_t row, size_t control, int choice) {
     const BitControl& c = m_model.Row(row).controls[control];
+    if (c.kind == ControlKind::Button) return Press(row, c);
     const auto value = m_model.TextValue(row);
-    if (!c.indicator && value) {
+    if (!c.indicator && c.kind != ControlKind::Text && value) {
         uint32_t code = 0;
         if (c.kind == ControlKind::Check) {
             code = choice != 0 ? 1 : 0;
@@ -86,8 +125,9 @@ DetailsRequest DeferredProtocol::OpenDetails(size_t row) {
         m_model.Say(kNonHexMessage);
         return {.action = {.focusField = row}};
     }
-    // Deferred dialogs only hand their value back.
-    return {.open = true, .value = *value, .offset = m_model.Row(row).offset};
+    // Deferred dialogs hand their value back; only a few write the register too.
+    const DialogLayout* layout = FindDialogLayout(m_model.Row(row).dialog);
+    return {.open = true, .value = *value, .writeMode = layout && layout->writesInDeferredViews, .offset = m_model.Row(row).offset};
 }
 
 ViewAction DeferredProtocol::DetailsClosed(size_t row, std::optional<uint32_t> accepted) {

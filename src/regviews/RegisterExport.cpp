@@ -10,7 +10,9 @@ void AddLine(std::string& text, const std::string& offset, std::string_view labe
     text += offset + '\t' + OneLineLabel(label) + '\t' + value + '\n';
 }
 
-bool ShownAsField(ControlKind kind) { return kind == ControlKind::Digits || kind == ControlKind::SizeText; }
+bool ShownAsField(ControlKind kind) {
+    return kind == ControlKind::Digits || kind == ControlKind::SizeText || kind == ControlKind::Text;
+}
 
 }  // namespace
 
@@ -24,7 +26,7 @@ std::optional<std::string> RegisterViewText(const RegisterGroup& group, DeviceCo
         AddLine(text, offset, model.Row(row).label, model.Text(row));
         const auto& controls = model.Row(row).controls;
         for (size_t c = 0; c < controls.size(); ++c)
-            if (ShownAsField(controls[c].kind)) AddLine(text, offset, controls[c].label, model.ControlText(row, c));
+            if (ShownAsField(controls[c].kind)) AddLine(text, offset, controls[c].label, OneLineLabel(model.ControlText(row, c)));
         const DialogLayout* layout = FindDialogLayout(model.Row(row).dialog);
         if (bits && layout) text += BitFieldLines(BitFieldModel(*layout, model.CopyValue(row), ctx));
     }

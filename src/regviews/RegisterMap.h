@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "access/ChipTypes.h"
@@ -56,6 +57,8 @@ enum class ControlKind : uint8_t {
     Combo,     // a code over `width` bits, one combo-box entry per choice
     Digits,    // the bits as hexadecimal digits, shown only
     SizeText,  // the range register's size in grouped decimal, shown only
+    Text,      // a text the row's value is described by (`describe`), shown only
+    Button,    // a push button that sets bit `lsb` of the register and writes it at once
 };
 
 struct BitControl {
@@ -68,6 +71,10 @@ struct BitControl {
     SizeRule size = SizeRule::Range;
     int8_t enabledWhileClear = -1;  // enabled only while this bit of the register is 0
     bool indicator = false;         // shows the bits; a click gives the control back its state
+    bool onWhileZero = false;       // a check box that is on while its bits are all 0
+    std::string (*describe)(uint32_t value) = nullptr;  // Text: the row's value in words
+    int8_t alsoClears = -1;         // Button: a bit the press clears besides setting `lsb`
+    bool writesSectionFirst = false;  // Button: the other registers of the row's section are written back first
 };
 
 constexpr uint32_t kSerialLabelByGroup = 0xFFFFFFFE;  // the group's serial rule gives the label
@@ -90,6 +97,17 @@ struct RegisterRow {
     // which then only labels it.
     uint32_t (*derive)(const RegisterCopy& copy) = nullptr;
     uint8_t maxChars = 0;  // entry limit, 0 for `digits`
+    // Status bits of the dword that writing 1 clears: every write of the
+    // dword inverts them, so a bit written as shown leaves the chip alone
+    // and a bit the user turned from 1 to 0 clears it.
+    uint32_t clearedByOne = 0;
+    // The detail dialog's title when the row names it; "%s" takes the offset label.
+    std::string_view dialogTitle = {};
+    bool noField = false;  // the value is decoded by the row's controls, not shown as a number
+    // Bits that command the chip once (a DMA start): a loaded value with one
+    // of them set counts as a change, and a write back ends by writing the
+    // register with them cleared, changed or not.
+    uint32_t commandBits = 0;
 
     // The byte offset the label shows: the part's first byte.
     constexpr uint32_t ShownOffset() const { return offset + part.shift / 8u; }
@@ -115,6 +133,9 @@ struct ViewMessages {
     std::string_view refreshFailed = {};
     std::string_view closeWriteFailed = "Error: Unable to write to QIV chip registers!";
     std::string_view registerWriteFailed = {};  // each failed write of a write back
+    std::string_view dialogWriteFailed = {};    // a merged detail dialog's write; `partWriteFailed` when empty
+    // A Start button's failed write back; "%u" takes the channel (the section's last digit).
+    std::string_view sectionWriteFailed = {};
 };
 
 // A question asked once before a write back writes its first register;

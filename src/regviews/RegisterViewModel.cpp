@@ -6,18 +6,21 @@ namespace {
 
 constexpr std::string_view kOffsetPlaceholder = "%08X";
 constexpr int kOffsetDigits = 8;
+constexpr std::string_view kLabelPlaceholder = "%s";
 
 int StateOf(const BitControl& control, uint32_t value) {
     const uint32_t code = RegisterViewModel::ControlBits(control, value);
     switch (control.kind) {
-        case ControlKind::Check: return static_cast<int>(code);
+        case ControlKind::Check: return control.onWhileZero ? (code == 0 ? 1 : 0) : static_cast<int>(code != 0);
         case ControlKind::Radio:
         case ControlKind::Combo:
             for (size_t i = 0; i < control.choices.size(); ++i)
                 if (control.choices[i].code == code || control.choices[i].alsoShownFor == code) return static_cast<int>(i);
             return -1;
         case ControlKind::Digits:
-        case ControlKind::SizeText: return 0;
+        case ControlKind::SizeText:
+        case ControlKind::Text:
+        case ControlKind::Button: return 0;
     }
     return 0;
 }
@@ -83,6 +86,7 @@ std::string RegisterViewModel::ControlText(size_t row, size_t control) const {
     const uint32_t value = CopyValue(row);
     if (c.kind == ControlKind::SizeText) return GroupedDecimal(RangeSize(value, c.size));
     if (c.kind == ControlKind::Digits) return Hex(ControlBits(c, value), c.digits);
+    if (c.kind == ControlKind::Text && c.describe) return c.describe(value);
     return {};
 }
 
@@ -92,6 +96,20 @@ bool RegisterViewModel::ControlEnabled(size_t row, size_t control) const {
     // The bit as the row's own controls show it (the text in deferred views).
     const auto value = m_group.protocol == EditProtocol::Deferred ? TextValue(row) : std::optional(CopyValue(row));
     return !value || (*value & (1u << c.enabledWhileClear)) == 0;
+}
+
+uint32_t RegisterViewModel::ClearedByOne(uint32_t offset) const {
+    uint32_t bits = 0;
+    for (const RegisterRow& r : m_group.rows)
+        if (r.offset == offset) bits |= r.clearedByOne;
+    return bits;
+}
+
+std::string RegisterViewModel::DialogTitle(size_t row) const {
+    std::string title(Row(row).dialogTitle);
+    if (const size_t at = title.find(kLabelPlaceholder); at != std::string::npos)
+        title.replace(at, kLabelPlaceholder.size(), OffsetLabel(row));
+    return title;
 }
 
 std::optional<size_t> RegisterViewModel::FirstInvalidField() const {

@@ -54,6 +54,11 @@ public:
     // Sets the row's controls from a value of the row (its text or the copy).
     void SetControlsFrom(size_t row, uint32_t value);
 
+    // The status bits of the dword at `offset` that every write inverts.
+    uint32_t ClearedByOne(uint32_t offset) const;
+    // The title the row gives its detail dialog; empty for the layout's own.
+    std::string DialogTitle(size_t row) const;
+
     // The first editable field whose text breaks the hex rule.
     std::optional<size_t> FirstInvalidField() const;
     // Shows the non-hex message for the first invalid field and returns it.

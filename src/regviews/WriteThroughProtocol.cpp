@@ -17,7 +17,8 @@ bool WriteThroughProtocol::WriteRowValue(size_t row, uint32_t value) {
     const RegisterRow& r = m_model.Row(row);
     const uint32_t mask = r.commitMask ? r.commitMask : r.part.Mask();
     const uint32_t dword = ApplyRangeRule(row, (m_model.CopyDword(row) & ~mask) | ((value << r.part.shift) & mask));
-    if (!m_model.Io().Write(m_model.Group().space, r.offset, dword)) return false;
+    // Status bits cleared by writing 1 go out inverted; the copy keeps them as shown.
+    if (!m_model.Io().Write(m_model.Group().space, r.offset, dword ^ m_model.ClearedByOne(r.offset))) return false;
     m_model.Copy().Set(m_model.Group().space, r.offset, dword);
     return true;
 }
@@ -48,9 +49,13 @@ void WriteThroughProtocol::FieldLeft(size_t row) { Commit(row); }
 
 ViewAction WriteThroughProtocol::ControlChosen(size_t row, size_t control, int choice) {
     const BitControl& c = m_model.Row(row).controls[control];
-    if (c.indicator) return {};
+    if (c.indicator || c.kind == ControlKind::Text) return {};
     uint32_t value = m_model.CopyValue(row);
-    if (c.kind == ControlKind::Check) {
+    if (c.kind == ControlKind::Button) {
+        // Sets the command bit; every other bit goes back as loaded.
+        value |= 1u << c.lsb;
+        if (c.alsoClears >= 0) value &= ~(1u << c.alsoClears);
+    } else if (c.kind == ControlKind::Check) {
         // The opposite of the bit kept at the last load, whatever the box shows.
         value ^= 1u << c.lsb;
     } else if (choice >= 0 && static_cast<size_t>(choice) < c.choices.size()) {
@@ -74,8 +79,9 @@ DetailsRequest WriteThroughProtocol::OpenDetails(size_t row) {
 ViewAction WriteThroughProtocol::DetailsClosed(size_t row, std::optional<uint32_t> accepted) {
     const RegisterRow& r = m_model.Row(row);
     const bool merged = !(r.part.Whole() && m_model.Group().space == RegisterSpace::Local);
+    const ViewMessages& messages = m_model.Group().messages;
     if (merged && accepted && *accepted != m_model.CopyValue(row) && !WriteRowValue(row, *accepted))
-        m_model.Say(m_model.Group().messages.partWriteFailed, r.offset);
+        m_model.Say(messages.dialogWriteFailed.empty() ? messages.partWriteFailed : messages.dialogWriteFailed, r.offset);
     return Refresh();
 }
 

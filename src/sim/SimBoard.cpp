@@ -54,6 +54,7 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     m_localBus.Attach(kRamBase, kRamSize, m_ram);
     m_chip.SetPciWriteObserver([this](uint32_t offset) { m_downloadMonitor.PciWrote(offset); });
     m_chip.SetPciReadObserver([this] { m_downloadMonitor.BeforePciRead(); });
+    m_chip.Dma().SetHostMemory(m_commonBufferPhysical, m_commonBuffer);
     if (spec.cpuHoldLatch) {
         m_holdLatch = std::make_shared<SimHoldLatch>();
         m_localBus.Attach(kHoldLatchAddress, 1, m_holdLatch);

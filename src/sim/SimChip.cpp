@@ -39,8 +39,10 @@ SimChip::SimChip(ChipType type, SimLocalBus& localBus)
       m_eepromLayout(*EepromLayoutFor(type)),
       m_localBus(localBus),
       m_registers(m_facts.registerBytes / 4, 0),
-      m_eeprom(m_facts.eepromBytes / 2, 0xFFFF) {
+      m_eeprom(m_facts.eepromBytes / 2, 0xFFFF),
+      m_dma(*this, m_table.dmaChannels) {
     for (const auto& r : m_table.resetValues) SetRegister(r.offset, r.value);
+    m_dma.Reset();
 
     ForEachConfigDword([this](const SimConfigDword& dword) { m_config.Define(dword); });
     m_config.Set(0x08, m_table.classRevision);
@@ -62,6 +64,7 @@ bool SimChip::IsDoorbell(uint32_t offset) const {
 
 bool SimChip::WriteRegister(uint32_t offset, uint32_t value, SimSide side) {
     if (!HasRegister(offset)) return false;
+    Tick();
     uint32_t& reg = m_registers[offset / 4];
     if (IsDoorbell(offset)) {
         // The ringing side sets bits, the answering side clears them with ones.
@@ -71,6 +74,7 @@ bool SimChip::WriteRegister(uint32_t offset, uint32_t value, SimSide side) {
         const uint32_t readOnly = ReadOnlyMask(offset);
         reg = (reg & readOnly) | (value & ~readOnly);
         if (offset == m_facts.control) ControlWritten(value);
+        if (m_dma.IsCommandRegister(offset)) m_dma.CommandWritten(offset, value);
     }
     if (side == SimSide::Pci && m_observer) m_observer(offset);
     return true;
@@ -175,6 +179,7 @@ bool SimChip::ReloadFromEeprom() {
 void SimChip::SoftwareReset() {
     std::fill(m_registers.begin(), m_registers.end(), 0);
     for (const auto& r : m_table.resetValues) SetRegister(r.offset, r.value);
+    m_dma.Reset();
     StoreControl(Register(m_facts.control));
     ForEachConfigDword([this](const SimConfigDword& dword) {
         if (dword.clearedByReset) m_config.Set(dword.offset, dword.value);

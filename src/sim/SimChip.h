@@ -23,6 +23,7 @@
 #include "eeprom/EepromLayout.h"
 #include "sim/SimChipTable.h"
 #include "sim/SimConfigSpace.h"
+#include "sim/SimDma.h"
 #include "sim/SimLocalBus.h"
 
 enum class SimSide { Pci, Local };
@@ -48,6 +49,11 @@ public:
     // Part of a register, 1, 2 or 4 bytes at a width-aligned byte offset.
     bool LoadRegister(uint32_t offset, int width, uint32_t& value) const;
     bool StoreRegister(uint32_t offset, int width, uint32_t value, SimSide side);
+
+    // Time passing for one access of the register file: DMA channels move a burst.
+    // WriteRegister passes it itself; readers of the register file call it.
+    void Tick() { m_dma.Step(); }
+    SimDma& Dma() { return m_dma; }
 
     // Mailbox n (0 to 7) as the library numbers it; nullopt where the chip has none.
     std::optional<uint32_t> MailboxOffset(uint32_t n) const;
@@ -125,4 +131,5 @@ private:
     bool m_eepromPresent = false;
     std::function<void(uint32_t)> m_observer;
     std::function<void()> m_readObserver;
+    SimDma m_dma;
 };

@@ -34,6 +34,22 @@ struct SimConfigDword {
     bool clearedByReset = false;  // a software reset puts `value` back
 };
 
+// One DMA channel: the registers that hold its command/status bits and
+// describe a transfer, and the interrupt it raises when done.
+struct SimDmaChannel {
+    uint32_t command;       // register of the command/status bits
+    uint8_t commandShift;   // the channel's byte in it
+    uint32_t mode;
+    uint32_t count;         // bytes to move
+    uint32_t pciAddress;    // host side; 0 for a channel between two local addresses
+    uint32_t localAddress;  // local side, or the source of a local channel
+    uint32_t destination;   // a local channel's destination; 0 otherwise
+    uint32_t descriptor;    // its bit 3 sends local data to the host; 0 for a local channel
+    uint32_t doneInterruptEnable;  // mode bit
+    uint32_t interruptRegister;    // where the done interrupt shows
+    uint32_t interruptBit;
+};
+
 struct SimChipTable {
     ChipType type;
     std::string_view boardName;  // name text of the simulated reference board
@@ -52,6 +68,8 @@ struct SimChipTable {
 
     // The reference board's value of the EEPROM field that loads no register.
     uint32_t eepromUnloadedValue = 0;
+
+    std::span<const SimDmaChannel> dmaChannels = {};
 };
 
 const SimChipTable& SimChipTableFor(ChipType type);  // type must be 1 to 4

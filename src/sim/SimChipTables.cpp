@@ -52,8 +52,22 @@ constexpr std::array<SimRegisterValue, 3> kBridgeEeprom{{
     {0xF8, 0x40000043},
 }};
 
-constexpr std::array<SimReadOnlyBits, 3> kBridgeReadOnly{
-    {EepromPresentBit(k6271Facts), {*k6271Facts.identification, kAll}, {0x74, kAll}}};
+// The queue pointers address dwords; the outbound post interrupt status is the chip's.
+constexpr uint32_t kDwordAligned = 0x3;
+constexpr std::array<SimReadOnlyBits, 12> kBridgeReadOnly{{
+    EepromPresentBit(k6271Facts), {*k6271Facts.identification, kAll}, {0x74, kAll}, {0x30, kAll},
+    {0xC8, kDwordAligned}, {0xCC, kDwordAligned}, {0xD0, kDwordAligned}, {0xD4, kDwordAligned},
+    {0xD8, kDwordAligned}, {0xDC, kDwordAligned}, {0xE0, kDwordAligned}, {0xE4, kDwordAligned},
+}};
+
+// Two channels between local RAM and the host, their command/status bytes
+// side by side in A8h; done interrupts in the interrupt control/status register.
+constexpr uint32_t kBridgeDoneInterruptEnable = 1u << 10;
+constexpr uint32_t kBridgeInterruptControl = 0x68;
+constexpr std::array<SimDmaChannel, 2> kBridgeDma{{
+    {0xA8, 0, 0x80, 0x8C, 0x84, 0x88, 0, 0x90, kBridgeDoneInterruptEnable, kBridgeInterruptControl, 1u << 21},
+    {0xA8, 8, 0x94, 0xA0, 0x98, 0x9C, 0, 0xA4, kBridgeDoneInterruptEnable, kBridgeInterruptControl, 1u << 22},
+}};
 
 constexpr std::array<SimConfigDword, 5> kTargetCapabilities{{
     PowerManagementCap(0x48),
@@ -75,6 +89,7 @@ constexpr SimChipTable Bridge(ChipType type, std::string_view name, uint32_t cla
         .readOnly = kBridgeReadOnly,
         .configDwords = config,
         .hasCapabilities = !config.empty(),
+        .dmaChannels = kBridgeDma,
     };
 }
 
@@ -93,8 +108,22 @@ constexpr std::array<SimRegisterValue, 10> kQ620Reset{{
     {0x168, k32BitBus},
 }};
 constexpr std::array<SimRegisterValue, 3> kQ620Eeprom{{{0x84, 0x00000200}, {0xE0, 0x50000000}, {0x154, 0x00000031}}};
-constexpr std::array<SimReadOnlyBits, 3> kQ620ReadOnly{
-    {EepromPresentBit(kQ620Facts), {*kQ620Facts.identification, kAll}, {0xEC, kAll}}};
+constexpr std::array<SimReadOnlyBits, 12> kQ620ReadOnly{{
+    EepromPresentBit(kQ620Facts), {*kQ620Facts.identification, kAll}, {0xEC, kAll}, {0x30, kAll},
+    {0x08, kDwordAligned}, {0x0C, kDwordAligned}, {0x10, kDwordAligned}, {0x14, kDwordAligned},
+    {0x18, kDwordAligned}, {0x1C, kDwordAligned}, {0x20, kDwordAligned}, {0x24, kDwordAligned},
+}};
+
+// Channels 0 and 1 between local RAM and the host, channel 2 from one local
+// address to another; done interrupts in the PCI interrupt status register.
+constexpr uint32_t kQ620PciInterruptStatus = 0x1B0;
+constexpr uint32_t kQ620DoneInterruptEnable = 1u << 10;
+constexpr uint32_t kQ620Channel2DoneInterruptEnable = 1u << 13;
+constexpr std::array<SimDmaChannel, 3> kQ620Dma{{
+    {0x204, 0, 0x200, 0x208, 0x20C, 0x210, 0, 0x214, kQ620DoneInterruptEnable, kQ620PciInterruptStatus, 1u << 8},
+    {0x224, 0, 0x220, 0x228, 0x22C, 0x230, 0, 0x234, kQ620DoneInterruptEnable, kQ620PciInterruptStatus, 1u << 9},
+    {0x244, 0, 0x240, 0x248, 0, 0x24C, 0x250, 0, kQ620Channel2DoneInterruptEnable, kQ620PciInterruptStatus, 1u << 10},
+}};
 
 constexpr std::array<SimConfigDword, 5> kQ620Capabilities{{
     PowerManagementCap(0x54),
@@ -136,6 +165,7 @@ constexpr std::array<SimChipTable, 4> kTables{{
         .configDwords = kQ620Capabilities,
         .hasCapabilities = true,
         .eepromUnloadedValue = 0x00066666,  // clock frequency: 66.666 MHz as packed BCD kHz
+        .dmaChannels = kQ620Dma,
     },
     SimChipTable{
         .type = Chip6275,

@@ -183,6 +183,7 @@ uint32_t SimQivApi::QivRegisterRead(QivHandle handle, uint32_t offset, int* stat
     auto lock = board->Lock();
     if (!board->Chip().HasRegister(offset)) return Failed(status, kSimInvalidOffset);
     board->Chip().NotePciRead();
+    board->Chip().Tick();
     Report(status, kQivSuccess);
     return board->Chip().Register(offset);
 }
@@ -201,9 +202,10 @@ int SimQivApi::QivRegisterReadAll(QivHandle handle, uint32_t offset, uint32_t by
     if (!board) return kSimInvalidHandle;
     if (!buffer || byteCount % 4 != 0) return kSimInvalidArgument;
     auto lock = board->Lock();
-    const SimChip& chip = board->Chip();
+    SimChip& chip = board->Chip();
     if (byteCount > 0 && (!chip.HasRegister(offset) || !chip.HasRegister(offset + byteCount - 4)))
         return kSimInvalidOffset;
+    chip.Tick();
     for (uint32_t i = 0; i < byteCount / 4; ++i) buffer[i] = chip.Register(offset + 4 * i);
     return kQivSuccess;
 }

@@ -100,6 +100,23 @@ TEST(RegisterListing, EveryChipsViewsLoadOnTheSimulator) {
     }
 }
 
+TEST(RegisterListing, DmaAndQueueViewsListTheirDecodedTexts) {
+    const Outcome dma = RunTarvik("--simulate=6273 --registers=12");
+    ASSERT_EQ(dma.status, 0);
+    EXPECT_TRUE(Has(dma.out, "(A8h)\tCommand/Status\t10\n(A8h)\tRegister Value\tChannel    Disabled\n")) << dma.out;
+    EXPECT_TRUE(Has(dma.out, "(A9h)\tRegister Value\tChannel   Disabled\n")) << dma.out;
+    EXPECT_TRUE(Has(RunTarvik("--simulate=6271 --registers=8").out, "(C0h)\tQueue Size\tSize Unknown\n"));
+}
+
+// The simulated channel copies local RAM into the scratch buffer, which the console then dumps.
+TEST(RegisterListing, ADmaTransferStartedOnTheSimulatorShowsInTheConsole) {
+    const Outcome console = RunTarvik("--console --simulate=6273",
+                                      "el s0 44332211\nreg 84 f000000\nreg 88 0\nreg 8c 4\nreg 90 8\nreg a8 3\n"
+                                      "reg a8\ndb HBuf\n");
+    EXPECT_TRUE(Has(console.out, "000000A8: 00001011")) << console.out;
+    EXPECT_TRUE(Has(console.out, "18000000:  11 22 33 44 00")) << console.out;
+}
+
 TEST(RegisterListing, AViewThatCannotBeReadOrDoesNotExistFails) {
     EXPECT_EQ(RunTarvik("--simulate=q620 --registers=23").status, 1);
     EXPECT_EQ(RunTarvik("--simulate=6271 --registers=9").status, 1);
@@ -145,6 +162,18 @@ TEST(RegisterListing, SerialModeShowsTheLocalBusLabels) {
     EXPECT_TRUE(Has(serial.out, "(80h)\tLocal0 Range\t" + ValueOf(pci.out, "(00h)\tLocal0 Range") + "\n")) << serial.out;
     EXPECT_TRUE(Has(serial.out, "(8Dh)\tLocal Misc. Control\t")) << serial.out;
     EXPECT_TRUE(Has(serial.out, "(17Ch)\tDM Dual Addr Cycle\t")) << serial.out;
+}
+
+TEST(RegisterListing, EveryQ620ViewOpensInSerialModeTheCpuViewToo) {
+    EmulatedBoardProcess board("q620");
+    ASSERT_FALSE(board.path.empty());
+    const Outcome serial = RunTarvik("--simulate=6271 --serial " + board.path + " --registers");
+    ASSERT_EQ(serial.status, 0) << serial.out;
+    for (const char* caption : {"== PCI Configuration Registers ==", "== DMA Registers ==", "== Messaging Queue Registers ==",
+                                "== Memory Controller Registers ==", "== Q620 CPU Registers =="})
+        EXPECT_TRUE(Has(serial.out, caption)) << caption;
+    EXPECT_TRUE(Has(serial.out, "(356h)\tHS Control/Status\t")) << serial.out;
+    EXPECT_TRUE(Has(serial.out, "(244h)\tCommand/Status(244)\t00000010\n")) << serial.out;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "RegviewFixture.h"
 
+#include <cstdio>
+
 RegviewFixture::RegviewFixture(ChipType chip) {
     const std::vector<ChipType> chips{chip};
     ownedSim = std::make_unique<FlakySimQivApi>(SimBus::ForChips(chips));
@@ -35,4 +37,10 @@ uint32_t RegviewFixture::Register(uint32_t offset) {
 
 void RegviewFixture::SetRegister(uint32_t offset, uint32_t value) {
     sim->QivRegisterWrite(app->Context().m_hDevice, offset, value);
+}
+
+std::string RegviewFixture::ConfigCall(std::string_view name, std::string_view rest) {
+    char location[16];
+    std::snprintf(location, sizeof location, "%02X, %02X", Board().Bus(), Board().Slot());
+    return std::string(name) + "(" + location + ", " + std::string(rest) + ")";
 }

@@ -41,6 +41,11 @@ protected:
     size_t RowOf(std::string_view label, size_t nth = 0) const;
     uint32_t Register(uint32_t offset);
     void SetRegister(uint32_t offset, uint32_t value);
+    // The simulated board behind the view, to set up and inspect directly.
+    SimBoard& Board() { return sim->Bus().Board(0); }
+    SimConfigSpace& Config() { return Board().Chip().Config(); }
+    // A configuration call as the recording library lists it: "Name(bus, slot, rest)".
+    std::string ConfigCall(std::string_view name, std::string_view rest);
 
     ScriptedPrompter prompter;
     std::unique_ptr<FlakySimQivApi> ownedSim;  // outlives the application using it

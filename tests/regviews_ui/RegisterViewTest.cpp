@@ -195,6 +195,53 @@ TEST_F(RunTime6275Widget, EveryRowOpensItsDialogAndTheHiddenOnesChangeNothing) {
     EXPECT_TRUE(prompter.Shown().empty());
 }
 
+TEST_F(ViewWidget, TheDmaViewsButtonsDriveTheSimulatedChannel) {
+    for (uint32_t i = 0; i < 0x40; ++i) Board().Ram().SetByte(0x1000 + i, static_cast<uint8_t>(0x40 - i));
+    CRegisterView& v = Make(12);
+    const size_t command = RowIn(v.Model(), "Command/Status");
+    TypeInto(v.Field(Row("PCI Address")), QString::number(Board().CommonBufferPhysicalAddress(), 16));
+    Key(v.Field(Row("PCI Address")), Qt::Key_Return);
+    TypeInto(v.Field(Row("Local Address")), "1000");
+    Key(v.Field(Row("Local Address")), Qt::Key_Return);
+    TypeInto(v.Field(Row("Transfer Size")), "40");
+    Key(v.Field(Row("Transfer Size")), Qt::Key_Return);
+    TypeInto(v.Field(Row("Descriptor Pointer")), "8");
+    Key(v.Field(Row("Descriptor Pointer")), Qt::Key_Return);
+    qobject_cast<QCheckBox*>(v.Control(command, 0))->click();  // "Data Transfer Enable"
+    auto* start = qobject_cast<QPushButton*>(v.Control(command, 1));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->text(), "Start Transfer");
+    start->click();
+    for (uint32_t i = 0; i < 0x40; ++i) EXPECT_EQ(Board().CommonBuffer().Byte(i), 0x40 - i) << i;
+    EXPECT_EQ(qobject_cast<QLabel*>(v.Control(command, 4))->text(), "Transfer \n  Complete / Ready");
+    EXPECT_EQ(v.Field(command)->text(), "11");
+    // The dual-address indicator keeps its state when clicked.
+    auto* only32 = qobject_cast<QCheckBox*>(v.Control(Row("DMA 0 PCI Dual Address"), 0));
+    only32->click();
+    EXPECT_TRUE(only32->isChecked());
+}
+
+TEST_F(DeferredWidget, TheQ620CommandRegistersAreDecodedNotShown) {
+    CRegisterView& v = Make(20);
+    const size_t command = Row("Command/Status(224h)");
+    EXPECT_FALSE(v.Field(command)->isVisibleTo(&v));
+    EXPECT_TRUE(v.Field(Row("Transfer Byte Count"))->isVisibleTo(&v));
+    auto* done = qobject_cast<QCheckBox*>(v.Control(command, 1));
+    EXPECT_EQ(done->text(), "DMA Done/Ready");
+    EXPECT_TRUE(done->isChecked());
+    done->click();
+    EXPECT_TRUE(done->isChecked());
+    qobject_cast<QPushButton*>(v.Control(command, 4))->click();  // "Clear Interrupt"
+    EXPECT_THAT(Calls(), ElementsAre("QivRegisterWrite(224, 18)", "QivRegisterReadAll(200, 54)"));
+}
+
+TEST_F(DeferredWidget, TheQueueSizeStandsBesideTheConfiguration) {
+    SetRegister(0x00, 0x0000000E);
+    CRegisterView& v = Make(18);
+    EXPECT_EQ(qobject_cast<QLabel*>(v.Control(Row("Messaging Queue Configuration Register"), 1))->text(),
+              "64K Max Entries, 256 KB Queue Size, 1 MB Queue Memory");
+}
+
 // Every view of every chip opens from the main window on the simulator, once.
 struct ChipCase {
     ChipType chip;

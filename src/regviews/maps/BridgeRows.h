@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "regviews/hooks/DmaStatus.h"
 #include "regviews/maps/MapPieces.h"
 
 namespace maps {
@@ -42,20 +43,38 @@ constexpr std::array<RegisterRow, 14> BridgeRunTimeRows(DialogId interruptContro
     }};
 }
 
-constexpr std::array<RegisterRow, 13> BridgeDmaRows(DialogId channelMode) {
+// A channel's command/status byte: its enable, the three commands, and its state in words.
+constexpr std::array<BitControl, 5> BridgeChannelControls(std::string (*status)(uint32_t)) {
     return {{
-        {.label = "Mode", .offset = 0x80, .dialog = channelMode, .section = "Channel 0"},
-        {.label = "PCI Address", .offset = 0x84, .section = "Channel 0"},
-        {.label = "Local Address", .offset = 0x88, .section = "Channel 0"},
-        {.label = "Transfer Size", .offset = 0x8C, .section = "Channel 0"},
-        {.label = "Descriptor Pointer", .offset = 0x90, .dialog = DialogId::DescriptorPointer, .section = "Channel 0"},
-        {.label = "Mode", .offset = 0x94, .dialog = channelMode, .section = "Channel 1"},
-        {.label = "PCI Address", .offset = 0x98, .section = "Channel 1"},
-        {.label = "Local Address", .offset = 0x9C, .section = "Channel 1"},
-        {.label = "Transfer Size", .offset = 0xA0, .section = "Channel 1"},
-        {.label = "Descriptor Pointer", .offset = 0xA4, .dialog = DialogId::DescriptorPointer, .section = "Channel 1"},
-        {.label = "Command/Status", .offset = 0xA8, .part = kByte0, .digits = 2, .section = "Channel 0", .maxChars = 2},
-        {.label = "Command/Status", .offset = 0xA8, .part = kByte1, .digits = 2, .section = "Channel 1", .maxChars = 2},
+        {.label = "Data Transfer Enable", .kind = ControlKind::Check, .lsb = hooks::kDmaEnableBit},
+        {.label = "Start Transfer", .kind = ControlKind::Button, .lsb = hooks::kDmaStartBit},
+        {.label = "Abort Transfer", .kind = ControlKind::Button, .lsb = hooks::kDmaAbortBit},
+        {.label = "Clear Interrupt", .kind = ControlKind::Button, .lsb = hooks::kDmaClearInterruptBit},
+        {.label = "Register Value", .kind = ControlKind::Text, .describe = status},
+    }};
+}
+inline constexpr auto kChannel0Controls = BridgeChannelControls(hooks::Channel0StatusText);
+inline constexpr auto kChannel1Controls = BridgeChannelControls(hooks::Channel1StatusText);
+
+constexpr std::array<RegisterRow, 13> BridgeDmaRows(DialogId channelMode) {
+    constexpr std::string_view ch0 = "Channel 0", ch1 = "Channel 1";
+    return {{
+        {.label = "Mode", .offset = 0x80, .dialog = channelMode, .section = ch0, .dialogTitle = "DMA Channel 0 %s"},
+        {.label = "PCI Address", .offset = 0x84, .section = ch0},
+        {.label = "Local Address", .offset = 0x88, .section = ch0},
+        {.label = "Transfer Size", .offset = 0x8C, .section = ch0},
+        {.label = "Descriptor Pointer", .offset = 0x90, .dialog = DialogId::DescriptorPointer, .section = ch0,
+         .dialogTitle = "CH0 Descriptor Pointer"},
+        {.label = "Mode", .offset = 0x94, .dialog = channelMode, .section = ch1, .dialogTitle = "DMA Channel 1 %s"},
+        {.label = "PCI Address", .offset = 0x98, .section = ch1},
+        {.label = "Local Address", .offset = 0x9C, .section = ch1},
+        {.label = "Transfer Size", .offset = 0xA0, .section = ch1},
+        {.label = "Descriptor Pointer", .offset = 0xA4, .dialog = DialogId::DescriptorPointer, .section = ch1,
+         .dialogTitle = "CH1 Descriptor Pointer"},
+        {.label = "Command/Status", .offset = 0xA8, .part = kByte0, .digits = 2, .controls = kChannel0Controls, .section = ch0,
+         .maxChars = 2},
+        {.label = "Command/Status", .offset = 0xA8, .part = kByte1, .digits = 2, .controls = kChannel1Controls, .section = ch1,
+         .maxChars = 2},
         {.label = "DMA Channels Thresholds", .offset = 0xB0, .dialog = DialogId::DmaChannelThresholds},
     }};
 }

@@ -1,5 +1,6 @@
 // The 6271's register groups, and the messaging-queue group it shares with the 6273.
 
+#include "regviews/hooks/QueueSize.h"
 #include "regviews/maps/BridgeRows.h"
 #include "regviews/maps/ChipMaps.h"
 
@@ -34,10 +35,11 @@ constexpr auto kDmaRows = BridgeDmaRows(DialogId::ChannelMode6271);
 
 constexpr std::array<BitControl, 1> kFifoInterruptActive{{{"FIFO Interrupt Active (Status)", ControlKind::Check, 3, 1, {}, 1, SizeRule::Range, -1, true}}};
 constexpr std::array<BitControl, 1> kMaskFifoInterrupt{{{"Mask FIFO Interrupt", ControlKind::Check, 3}}};
+constexpr std::array<BitControl, 1> kQueueSize{{{.label = "Queue Size", .kind = ControlKind::Text, .describe = hooks::BridgeQueueSizeText}}};
 constexpr std::array<RegisterRow, 13> kQueueRows{{
     {.label = "Outbound Post FIFO Interrupt Status", .offset = 0x30, .readOnly = true, .controls = kFifoInterruptActive},
     {.label = "Outbound Post FIFO Interrupt Mask", .offset = 0x34, .controls = kMaskFifoInterrupt},
-    {.label = "Messaging Unit Configuration Register", .offset = 0xC0},
+    {.label = "Messaging Unit Configuration Register", .offset = 0xC0, .controls = kQueueSize},
     {.label = "FIFO Base Address Register", .offset = 0xC4},
     {.label = "Inbound Free Head Pointer Register", .offset = 0xC8},
     {.label = "Inbound Free Tail Pointer Register", .offset = 0xCC},

@@ -44,7 +44,8 @@ constexpr std::array<RegisterRow, 12> kCapabilityRows{{
      .commitMask = 0x0000FFFF},
     {.label = "Hot Swap ID", .offset = 0x48, .part = kByte0, .digits = 2},
     {.label = "Hot Swap\nNext Item Pointer", .offset = 0x48, .part = kByte1, .digits = 2},
-    {.label = "HS Control/Status", .offset = 0x48, .part = kByte2, .digits = 2, .dialog = DialogId::HotSwapControlStatus},
+    {.label = "HS Control/Status", .offset = 0x48, .part = kByte2, .digits = 2, .dialog = DialogId::HotSwapControlStatus,
+     .clearedByOne = kHotSwapStatusBits},
     {.label = "VPD ID", .offset = 0x4C, .part = kByte0, .digits = 2},
     {.label = "Next_Cap Pointer", .offset = 0x4C, .part = kByte1, .digits = 2},
     {.label = "VPD Address", .offset = 0x4C, .part = kHighHalf, .digits = 4},
@@ -55,9 +56,15 @@ constexpr auto kPciRows = Join(BridgePciHeader(kShortHeaderLabels), kCapabilityR
 constexpr auto kRunTimeRows = BridgeRunTimeRows(DialogId::InterruptControlStatus6273, DialogId::EepromPciUserIo6273);
 constexpr std::array<LoadStep, 2> kRunTimeLoads{{{LoadCall::RegisterReadAll, 0x78, 0x08}, {LoadCall::RegisterReadAll, 0x48, 0x30}}};
 
+// On while the channel's upper address is 0: the channel addresses 32 bits only.
+constexpr std::array<BitControl, 1> DualAddressIndicator(std::string_view label) {
+    return {{{.label = label, .kind = ControlKind::Check, .width = 32, .indicator = true, .onWhileZero = true}}};
+}
+constexpr auto kDma0Only32Bit = DualAddressIndicator("32-bit DMA Channel 0 addr. access");
+constexpr auto kDma1Only32Bit = DualAddressIndicator("32-bit DMA Channel 1 addr. access");
 constexpr std::array<RegisterRow, 2> kDualAddressRows{{
-    {.label = "DMA 0 PCI Dual Address", .offset = 0xB4},
-    {.label = "DMA 1 PCI Dual Address", .offset = 0xB8},
+    {.label = "DMA 0 PCI Dual Address", .offset = 0xB4, .controls = kDma0Only32Bit},
+    {.label = "DMA 1 PCI Dual Address", .offset = 0xB8, .controls = kDma1Only32Bit},
 }};
 constexpr auto kDmaRows = Join(BridgeDmaRows(DialogId::ChannelMode6273), kDualAddressRows);
 
@@ -76,7 +83,7 @@ const RegisterGroup k6273Pci{
     .protocol = EditProtocol::WriteThrough, .space = RegisterSpace::PciConfig, .loads = kPciConfigLoad, .rows = kPciRows,
     .labelRule = LabelRule::SerialInSerialMode, .serialDelta = kCapabilitySerialDelta,
     .messages = {.commitFailed = "ERROR: Unable to write to register.", .partWriteFailed = "ERROR: Unable to write to register.",
-                 .okReadFailed = "Register Read Error"},
+                 .okReadFailed = "Register Read Error", .dialogWriteFailed = "PCI Configuration Register Write Failed"},
 };
 const RegisterGroup k6273RunTime{
     .viewNumber = 11, .chip = Chip6273, .caption = "Run Time Registers",

@@ -43,6 +43,12 @@ inline constexpr std::array<BitControl, 1> kBist{{{"BIST", ControlKind::Check, 6
 inline constexpr std::array<BitControl, 1> kAddressDecodeEnable{{{"Address Decode Enable", ControlKind::Check, 0}}};
 inline constexpr std::array<BitControl, 1> kIoCheck{{{"I/O", ControlKind::Check, 0}}};
 
+// Status bits of PCI capabilities that writing 1 clears: the hot-swap
+// insertion and removal reports (bits 7:6 of the control/status byte, at
+// byte 2 of its dword) and the power-management PME status.
+constexpr uint32_t kHotSwapStatusBits = 0x00C00000;
+constexpr uint32_t kPmeStatusBit = 0x00008000;
+
 // A check box over bit 0 named after what it enables.
 constexpr std::array<BitControl, 1> EnableCheck(std::string_view label) { return {{{label, ControlKind::Check, 0}}}; }
 

@@ -1,6 +1,8 @@
 // The Q620's register groups. Its labels stay the same in serial mode,
 // except in the PCI configuration view.
 
+#include "regviews/hooks/DmaStatus.h"
+#include "regviews/hooks/QueueSize.h"
 #include "regviews/maps/ChipMaps.h"
 #include "regviews/maps/DeferredPciHeader.h"
 
@@ -24,13 +26,15 @@ constexpr std::array<RegisterRow, 14> kCapabilityRows{{
     {.label = "Power Mgmt\nCapability ID", .offset = 0x40, .part = kByte0, .digits = 2},
     {.label = "Power Mgmt\nNext Item Ptr", .offset = 0x40, .part = kByte1, .digits = 2},
     {.label = "Power Mgmt\nCapabilities", .offset = 0x40, .part = kHighHalf, .digits = 4, .dialog = DialogId::PowerManagementCapabilities},
-    {.label = "Power Mgmt\nControl.Status", .offset = 0x44, .dialog = DialogId::PowerManagementControlStatus},
+    {.label = "Power Mgmt\nControl.Status", .offset = 0x44, .dialog = DialogId::PowerManagementControlStatus,
+     .clearedByOne = kPmeStatusBit},
     {.label = "Power Mgmt\nDataScale Value", .offset = 0x48, .dialog = DialogId::PowerManagementDataScale},
     {.label = "Power\nComsumed", .offset = 0x4C, .dialog = DialogId::PowerConsumed},
     {.label = "Power\nDissipated", .offset = 0x50, .dialog = DialogId::PowerDissipated},
     {.label = "Hot Swap ID", .offset = 0x54, .part = kByte0, .digits = 2},
     {.label = "Hot Swap Next\nCap Pointer", .offset = 0x54, .part = kByte1, .digits = 2},
-    {.label = "HS Control/Status", .offset = 0x54, .part = kByte2, .digits = 2, .dialog = DialogId::HotSwapControlStatus},
+    {.label = "HS Control/Status", .offset = 0x54, .part = kByte2, .digits = 2, .dialog = DialogId::HotSwapControlStatus,
+     .clearedByOne = kHotSwapStatusBits},
     {.label = "VPD ID", .offset = 0x58, .part = kByte0, .digits = 2},
     {.label = "Next Cap\nPointer", .offset = 0x58, .part = kByte1, .digits = 2},
     {.label = "VPD Address", .offset = 0x58, .part = kHighHalf, .digits = 4},
@@ -84,9 +88,12 @@ struct ChipSelectLabels {
 constexpr uint32_t kChipSelectStride = 0x14;
 constexpr std::array<RegisterRow, 5> ChipSelectRows(uint32_t base, const ChipSelectLabels& l) {
     return {{
-        {.label = l.descriptor, .offset = base, .dialog = DialogId::BusRegionDescriptor, .section = l.section},
-        {.label = l.writeTiming, .offset = base + 0x4, .dialog = DialogId::WriteTiming, .section = l.section},
-        {.label = l.readTiming, .offset = base + 0x8, .dialog = DialogId::ReadTiming, .section = l.section},
+        {.label = l.descriptor, .offset = base, .dialog = DialogId::BusRegionDescriptor, .section = l.section,
+         .dialogTitle = l.descriptor},
+        {.label = l.writeTiming, .offset = base + 0x4, .dialog = DialogId::WriteTiming, .section = l.section,
+         .dialogTitle = l.writeTiming},
+        {.label = l.readTiming, .offset = base + 0x8, .dialog = DialogId::ReadTiming, .section = l.section,
+         .dialogTitle = l.readTiming},
         {.label = l.base, .offset = base + 0xC, .controls = l.enable, .section = l.section},
         {.label = l.range, .offset = base + 0x10, .section = l.section},
     }};
@@ -107,13 +114,15 @@ constexpr auto kLcs3 = ChipSelectRows(kLcsBase + 3 * kChipSelectStride, {"LCS3# 
                                                  "LCS3# Read Timing", "LCS3# Base Address", "LCS3# Range", kLcs3Enable});
 constexpr std::string_view kDram = "Dram Control Registers";
 constexpr std::array<RegisterRow, 7> kDramRows{{
-    {.label = "DRAM Bus Region Descriptor", .offset = 0x150, .dialog = DialogId::BusRegionDescriptor, .section = kDram},
+    {.label = "DRAM Bus Region Descriptor", .offset = 0x150, .dialog = DialogId::BusRegionDescriptor, .section = kDram,
+     .dialogTitle = "DRAM Bus Region Descriptor"},
     {.label = "DRAM Control", .offset = 0x154, .dialog = DialogId::DramControl, .section = kDram},
     {.label = "DRAM Initialization", .offset = 0x158, .dialog = DialogId::DramInitialization, .section = kDram},
     {.label = "DRAM Timing Parameters", .offset = 0x15C, .dialog = DialogId::DramTiming, .section = kDram},
     {.label = "DRAM Base Address", .offset = 0x160, .controls = kDramEnable, .section = kDram},
     {.label = "DRAM Range", .offset = 0x164, .section = kDram},
-    {.label = "Default Bus Region Descriptor", .offset = 0x168, .dialog = DialogId::BusRegionDescriptor},
+    {.label = "Default Bus Region Descriptor", .offset = 0x168, .dialog = DialogId::BusRegionDescriptor,
+     .dialogTitle = "Default Bus Region Descriptor"},
 }};
 constexpr auto kMemoryControllerRows = Join(Join(Join(kLcs0, kLcs1), Join(kLcs2, kLcs3)), kDramRows);
 constexpr std::array<LoadStep, 1> kMemoryControllerLoads{{{LoadCall::RegisterReadAll, 0x100, 0x6C}}};
@@ -142,11 +151,33 @@ constexpr std::array<LoadStep, 2> kRunTimeLoads{{{LoadCall::RegisterReadAll, 0x1
 // --- DMA --------------------------------------------------------------------
 
 constexpr uint32_t kChannelStride = 0x20;
+constexpr uint32_t kStartCommand = 1u << hooks::kDmaStartBit;
+
+// A channel's command/status register is decoded, not shown: its enable
+// waits for the write back; the buttons write it at once.
+constexpr std::array<BitControl, 5> ChannelControls(std::string_view enable) {
+    return {{
+        {.label = enable, .kind = ControlKind::Check, .lsb = hooks::kDmaEnableBit},
+        {.label = "DMA Done/Ready", .kind = ControlKind::Check, .lsb = hooks::kDmaDoneBit, .indicator = true},
+        {.label = "Start", .kind = ControlKind::Button, .lsb = hooks::kDmaStartBit, .writesSectionFirst = true},
+        {.label = "Abort", .kind = ControlKind::Button, .lsb = hooks::kDmaAbortBit, .alsoClears = hooks::kDmaEnableBit},
+        {.label = "Clear Interrupt", .kind = ControlKind::Button, .lsb = hooks::kDmaClearInterruptBit},
+    }};
+}
+constexpr auto kChannel0Controls = ChannelControls("Channel 0 Enable");
+constexpr auto kChannel1Controls = ChannelControls("Channel 1 Enable");
+constexpr auto kChannel2Controls = ChannelControls("Channel 2 Enable");
+constexpr RegisterRow CommandStatusRow(std::string_view label, uint32_t offset, std::string_view section,
+                                       std::span<const BitControl> controls) {
+    return {.label = label, .offset = offset, .controls = controls, .section = section, .noField = true,
+            .commandBits = kStartCommand};
+}
+
 constexpr std::array<RegisterRow, 8> DmaChannelRows(uint32_t base, std::string_view section, std::string_view commandStatus,
-                                                    DialogId threshold) {
+                                                    std::span<const BitControl> controls, DialogId threshold) {
     return {{
         {.label = "Mode", .offset = base, .dialog = DialogId::DmaModeQ620, .section = section},
-        {.label = commandStatus, .offset = base + 0x04, .section = section},
+        CommandStatusRow(commandStatus, base + 0x04, section, controls),
         {.label = "Transfer Count", .offset = base + 0x08, .section = section},
         {.label = "PCI Address (Lower 32 Bits)", .offset = base + 0x0C, .section = section},
         {.label = "Local Address", .offset = base + 0x10, .section = section},
@@ -158,24 +189,28 @@ constexpr std::array<RegisterRow, 8> DmaChannelRows(uint32_t base, std::string_v
 constexpr uint32_t kDmaBase = 0x200;
 constexpr std::array<RegisterRow, 5> kChannel2Rows{{
     {.label = "Mode", .offset = 0x240, .dialog = DialogId::DmaChannel2Mode, .section = "Channel 2"},
-    {.label = "Command/Status(244)", .offset = 0x244, .section = "Channel 2"},
+    CommandStatusRow("Command/Status(244)", 0x244, "Channel 2", kChannel2Controls),
     {.label = "Transfer Byte Count", .offset = 0x248, .section = "Channel 2"},
     {.label = "Source Address", .offset = 0x24C, .section = "Channel 2"},
     {.label = "Destination Address", .offset = 0x250, .section = "Channel 2"},
 }};
 constexpr auto kDmaRows =
-    Join(Join(DmaChannelRows(kDmaBase, "Channel 0", "Command/Status(204h)", DialogId::Ch0Threshold),
-              DmaChannelRows(kDmaBase + kChannelStride, "Channel 1", "Command/Status(224h)", DialogId::Ch1Threshold)),
+    Join(Join(DmaChannelRows(kDmaBase, "Channel 0", "Command/Status(204h)", kChannel0Controls, DialogId::Ch0Threshold),
+              DmaChannelRows(kDmaBase + kChannelStride, "Channel 1", "Command/Status(224h)", kChannel1Controls,
+                             DialogId::Ch1Threshold)),
          kChannel2Rows);
 constexpr std::array<LoadStep, 1> kDmaLoads{{{LoadCall::RegisterReadAll, kDmaBase, 0x54}}};
 
 // --- messaging queue --------------------------------------------------------
 
-constexpr auto kQueueEnable = EnableCheck("Queue Enable");
+constexpr std::array<BitControl, 2> kQueueConfigurationControls{{
+    {.label = "Queue Enable", .kind = ControlKind::Check, .lsb = 0},
+    {.label = "Queue Size", .kind = ControlKind::Text, .describe = hooks::Q620QueueSizeText},
+}};
 constexpr std::array<BitControl, 1> kQueueInterruptActive{{{"Queue Interrupt Active (Status)", ControlKind::Check, 3, 1, {}, 1, SizeRule::Range, -1, true}}};
 constexpr std::array<BitControl, 1> kMaskQueueInterrupt{{{"Mask Queue Interrupt", ControlKind::Check, 3}}};
 constexpr std::array<RegisterRow, 15> kQueueRows{{
-    {.label = "Messaging Queue Configuration Register", .offset = 0x00, .controls = kQueueEnable},
+    {.label = "Messaging Queue Configuration Register", .offset = 0x00, .controls = kQueueConfigurationControls},
     {.label = "Queue Base Address Register", .offset = 0x04},
     {.label = "Inbound Free Head Pointer Register", .offset = 0x08},
     {.label = "Inbound Free Tail Pointer Register", .offset = 0x0C},
@@ -242,7 +277,8 @@ const RegisterGroup kQ620Dma{
     .viewNumber = 20, .chip = ChipQ620, .caption = "DMA Registers",
     .protocol = EditProtocol::Deferred, .space = RegisterSpace::Local, .loads = kDmaLoads, .rows = kDmaRows,
     .messages = {.okWriteFailed = "Qiv DMA Register Read Error!", .applyFailed = "Qiv DMA Register Read Error!",
-                 .registerWriteFailed = "Writing to QIV Register failed"},
+                 .registerWriteFailed = "Writing to QIV Register failed",
+                 .sectionWriteFailed = "Writing to DMA Channel %u Registers failed"},
 };
 const RegisterGroup kQ620Local{
     .viewNumber = 21, .chip = ChipQ620, .caption = "Local Configuration Registers",

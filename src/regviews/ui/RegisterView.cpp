@@ -117,6 +117,8 @@ QWidget* CRegisterView::MakeRow(size_t row, QWidget* parent, QGridLayout* grid, 
     w.edit->setMaxLength(chars);
     w.edit->setFixedWidth(w.edit->fontMetrics().horizontalAdvance(QLatin1Char('D')) * (chars + kFieldPaddingChars));
     w.edit->setReadOnly(!m_model->Editable(row));
+    // A value its controls decode has no number of its own.
+    w.edit->setVisible(!r.noField);
     w.edit->installEventFilter(this);
     label->setBuddy(w.edit);
     connect(w.edit, &QLineEdit::textEdited, this, [this, row](const QString& text) { m_model->SetText(row, text.toStdString()); });
@@ -182,6 +184,24 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
             widgets.push_back(combo);
             return box;
         }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(Qs(c.label), parent);
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, this, [choose] { choose(1); });
+            widgets.push_back(button);
+            return button;
+        }
+        case ControlKind::Text: {
+            auto* box = new QWidget(parent);
+            auto* h = new QHBoxLayout(box);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto* text = new QLabel(box);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            h->addWidget(new QLabel(Qs(c.label), box));
+            h->addWidget(text);
+            widgets.push_back(text);
+            return box;
+        }
         case ControlKind::Digits:
         case ControlKind::SizeText: {
             auto* box = new QWidget(parent);
@@ -245,6 +265,7 @@ void CRegisterView::Sync() {
                 else if (auto* radio = qobject_cast<QRadioButton*>(widget)) radio->setChecked(state == static_cast<int>(i));
                 else if (auto* check = qobject_cast<QCheckBox*>(widget)) check->setChecked(state != 0);
                 else if (auto* shown = qobject_cast<QLineEdit*>(widget)) shown->setText(Qs(m_model->ControlText(row, c)));
+                else if (auto* words = qobject_cast<QLabel*>(widget)) words->setText(Qs(m_model->ControlText(row, c)));
             }
         }
     }
@@ -272,8 +293,8 @@ void CRegisterView::OpenDetails(size_t row) {
         return;
     }
     const DialogLayout& layout = *FindDialogLayout(m_model->Row(row).dialog);
-    BitFieldModel dialog(layout, request.value, m_model->Context(), {request.writeMode, request.offset},
-                         layout.title.empty() ? m_model->Row(row).label : std::string_view{});
+    const std::string title = m_model->DialogTitle(row);
+    BitFieldModel dialog(layout, request.value, m_model->Context(), {request.writeMode, request.offset}, title);
     const auto accepted = m_runDialog(dialog, this);
     const ViewAction action = m_protocol->DetailsClosed(row, accepted);
     m_busy = false;

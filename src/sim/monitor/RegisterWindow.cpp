@@ -65,6 +65,7 @@ bool SimRegisterWindow::Locate(uint32_t offset, int width, Place& place) const {
 bool SimRegisterWindow::Read(uint32_t offset, int width, uint32_t& value) {
     Place place;
     if (!Locate(offset, width, place)) return false;
+    if (place.target == Target::Registers) m_chip.Tick();
     const uint32_t dword = place.target == Target::Config ? m_chip.Config().Read(place.offset) : m_chip.Register(place.offset);
     value = (dword >> (8 * (offset & 3))) & LaneMask(width);
     return true;
