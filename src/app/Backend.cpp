@@ -4,6 +4,6 @@
 #include "sim/SimQivApi.h"
 
 std::unique_ptr<QivApi> MakeBackend(const CommandLine& options) {
-    if (options.simulate) return std::make_unique<SimQivApi>(SimBus::ForChips(options.simulatedChips));
+    if (options.simulate) return std::make_unique<SimQivApi>(SimBus::ForChips(options.simulatedChips, options.simStateDir));
     return std::make_unique<SysfsQivApi>();
 }

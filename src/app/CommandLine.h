@@ -17,6 +17,9 @@ struct CommandLine {
     int registersView = 0;                 // only this view number; 0 for all of them
     bool answerYes = false;                // answer for questions in the headless console
     std::string serialDevice;              // overrides the chosen COM port's device
+    std::string simStateDir;               // --simulate keeps board memories here between runs
+    std::string eepromReadFile;            // read the device's EEPROM into this file and exit
+    std::string eepromWriteFile;           // write this file to the device's EEPROM, verify and exit
     bool help = false;
     bool version = false;
 };

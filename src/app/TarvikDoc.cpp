@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "access/ByteOrder.h"
+#include "access/WholeFileIo.h"
 
 namespace {
 
@@ -151,22 +152,7 @@ int CTarvikDoc::WritePropertiesFile(const std::string& path) {
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
 
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return 0;
-        file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary.c_str());
-            return 0;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return 0;
-    }
+    if (ReplaceFileWhole(path, out)) return 0;
     return 1;
 }
 

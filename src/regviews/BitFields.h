@@ -130,6 +130,7 @@ struct DialogLayout {
     bool hexMessage = true;                 // a bad digit field shows the non-hex message
     std::string_view writeFailMessage = {}; // write mode: shown when the write fails
     bool closesOnWriteFail = false;
+    std::string_view nonHexMessage = {};    // instead of the common non-hex complaint
 };
 
 // The layouts that exist; nullptr for a dialog not laid out yet.

@@ -50,8 +50,8 @@ struct SimChipTable {
     std::span<const SimConfigDword> configDwords;
     bool hasCapabilities;
 
-    // The reference board's value of the EEPROM field that loads no register.
-    uint32_t eepromUnloadedValue = 0;
+    // The reference board's clock frequency word (Q620).
+    uint32_t eepromClockValue = 0;
 };
 
 const SimChipTable& SimChipTableFor(ChipType type);  // type must be 1 to 4

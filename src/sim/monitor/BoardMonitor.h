@@ -33,6 +33,7 @@ struct MonitorOptions {
     unsigned splitReplyMs = 0;           // send SOH, pause this long, then the rest
     bool garbageReplies = false;         // line noise instead of each reply
     bool failEeprom = false;             // answer "@" to "k" and "K"
+    std::string stateDir;                // keeps the board's EEPROM here between runs; empty: nothing kept
 };
 
 // The chips whose boards carry a resident monitor: 6271, 6273 and Q620.
