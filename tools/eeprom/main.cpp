@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         std::fputs(EepromListing(options.chip, image).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : Refuse("cannot write the listing");
     }
-    if (const auto complaint = ApplyChanges(image, options.chip, options.changes)) return Refuse(*complaint + "; the file is unchanged");
+    if (const auto complaint = ApplyChanges(image, options.chip, options.changes))
+        return Refuse(*complaint + "\n" + options.file + " is left unchanged.");
     if (const auto fault = WriteEepromFile(options.file, image)) return Refuse(*fault);
     return 0;
 }
