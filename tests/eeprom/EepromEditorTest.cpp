@@ -8,40 +8,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 
-#include "app/TarvikApp.h"
+#include "SimulatedBoard.h"
 #include "eeprom/EepromClock.h"
 #include "eeprom/EepromDevice.h"
 #include "eeprom/EepromFile.h"
 #include "regviews/BitFieldModel.h"
 #include "serial/EmulatedBoard.h"
-#include "sim/SimQivApi.h"
-#include "support/ScriptedPrompter.h"
 
 namespace {
 
 constexpr const char* kNonHex = "You entered a non-hex value, please enter a hex number again!";
 constexpr const char* kPciReadFailed = "ERROR: Unable to read from Serial EEPROM.";
-
-// The application started in PCI mode on one simulated board.
-class SimulatedBoard {
-public:
-    explicit SimulatedBoard(ChipType chip) {
-        const std::vector<ChipType> chips{chip};
-        auto api = std::make_unique<SimQivApi>(SimBus::ForChips(chips));
-        sim = api.get();
-        app = std::make_unique<CTarvikApp>(std::move(api), prompter, std::make_unique<RecordingSleeper>());
-        app->Startup("/nonexistent/Tarvik.qiv");
-        prompter.Clear();
-    }
-    DeviceContext& Ctx() { return app->Context(); }
-    SimChip& Chip() { return sim->Bus().Board(0).Chip(); }
-
-    ScriptedPrompter prompter;
-    SimQivApi* sim = nullptr;
-    std::unique_ptr<CTarvikApp> app;
-};
 
 size_t FieldAt(const EepromEditor& editor, uint16_t offset) {
     for (size_t i = 0; i < editor.FieldCount(); ++i)

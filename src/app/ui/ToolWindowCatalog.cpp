@@ -1,6 +1,7 @@
 #include "app/ui/ToolWindowCatalog.h"
 
 #include "app/ui/SelectDeviceView.h"
+#include "eeprom/ui/EepromView.h"
 #include "regviews/ui/RegisterView.h"
 
 bool ToolWindowCatalog::Has(int viewNumber) const {
@@ -21,6 +22,9 @@ ToolWindowCatalog ProgramToolWindows() {
     catalog.Add(ViewKind::Register, [](const ToolWindowEnv& env, const ToolView& view) -> QWidget* {
         const RegisterGroup* group = FindRegisterGroup(view.viewNumber);
         return group ? MakeRegisterView(*group, env.ctx, &env.parent) : nullptr;
+    });
+    catalog.Add(ViewKind::Eeprom, [](const ToolWindowEnv& env, const ToolView& view) -> QWidget* {
+        return MakeEepromView(ChipOfEepromView(view.viewNumber), env.ctx, &env.parent);
     });
     return catalog;
 }
