@@ -1,6 +1,6 @@
 #include "eeprom/EepromClock.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,6 +24,26 @@ std::string Format(const char* format, auto... args) {
     char text[1024];
     std::snprintf(text, sizeof text, format, args...);
     return text;
+}
+
+// The kHz of a decimal MHz text (digits and at most one point), truncated
+// toward zero. Counted digit by digit: in binary floating point 12.345 x 1000
+// is 12344.99..., so a shown value would not read back as itself.
+uint32_t WholeKhz(std::string_view text) {
+    constexpr int kDecimals = 3;
+    uint32_t khz = 0;
+    int decimals = -1;  // digits after the point so far; -1 before it
+    for (const char c : text) {
+        if (c == '.') {
+            decimals = 0;
+            continue;
+        }
+        if (decimals >= kDecimals) break;
+        khz = khz * kDecimalBase + static_cast<uint32_t>(c - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    for (int d = std::max(decimals, 0); d < kDecimals; ++d) khz *= kDecimalBase;
+    return khz;
 }
 
 }  // namespace
@@ -83,7 +103,7 @@ ClockEntry ReadClockEntry(std::string_view text) {
     const float checked = static_cast<float>(mhz) * kKhzPerMhzSingle;
     if (!(checked >= 1.0F && checked < static_cast<float>(kMaxKhz)))
         return {0, "ERROR: The Q620 Clock Frequency is invalid. The value\nmust be between 0 and 100 MHz (0.001 to 99.999)."};
-    return {static_cast<uint32_t>(std::trunc(mhz * kKhzPerMhz)), {}};
+    return {WholeKhz(text), {}};
 }
 
 std::optional<std::string> RefreshIntervalNote(uint32_t khz, uint32_t refreshWord) {

@@ -59,15 +59,21 @@ EepromFileRead ReadEepromFile(const std::string& path, ChipType chip) {
         fault = ReadPrefix(fd, facts->eepromBytes, bytes);
     close(fd);
     if (fault) return {std::nullopt, RefusalOf(path, *fault)};
+    return ImageFromFileStart(bytes, chip, path);
+}
 
+EepromFileRead ImageFromFileStart(std::span<const uint8_t> prefix, ChipType chip, const std::string& path) {
+    const ChipFacts* facts = FactsOf(chip);
+    if (!facts) return {std::nullopt, "ERROR: Unknown QIV chip type."};
     EepromImage image(facts->eepromBytes);
     const EepromLayout& layout = *EepromLayoutFor(chip);
-    if (bytes.size() == facts->eepromBytes) {
-        image.SetFileBytes(bytes);
+    if (prefix.size() >= facts->eepromBytes) {
+        image.SetFileBytes(prefix);
         return {image, {}};
     }
     // Files from before the clock word was kept: exactly the image without it.
-    if (layout.clockField && bytes.size() == kQ620ShortFileBytes) {
+    if (layout.clockField && prefix.size() == kQ620ShortFileBytes) {
+        std::vector<uint8_t> bytes(prefix.begin(), prefix.end());
         bytes.resize(facts->eepromBytes, 0);
         image.SetFileBytes(bytes);
         image.SetField(*layout.clockField, 4, kDefaultClockWord);

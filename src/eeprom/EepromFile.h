@@ -3,7 +3,9 @@
 // Reading uses the first image-size bytes; the Q620 also takes the older
 // 0x100-byte files that lack the clock word. Saving replaces the file whole.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,9 @@ struct EepromFileRead {
 };
 
 EepromFileRead ReadEepromFile(const std::string& path, ChipType chip);
+// The image in `prefix`, the first bytes of the file at `path` (up to the
+// image size); what ReadEepromFile does once the file is read.
+EepromFileRead ImageFromFileStart(std::span<const uint8_t> prefix, ChipType chip, const std::string& path);
 
 // The message on failure ("ERROR: Unable to save EEPROM values." and the
 // reason); the previous file is then untouched.

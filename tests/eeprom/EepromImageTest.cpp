@@ -85,6 +85,12 @@ TEST(EepromClock, ReadsWhatTheUserTyped) {
         }
     }
     EXPECT_EQ(EncodeClockKhz(ReadClockEntry("40.03").khz), 0x00040030u);
+    EXPECT_EQ(ReadClockEntry("33.3339").khz, 33333u) << "digits past kHz are cut off";
+}
+
+TEST(EepromClock, EveryShownClockReadsBackAsItself) {
+    // 1.001 MHz times 1000 is 1000.99... in binary floating point; the entry counts digits.
+    for (uint32_t khz = 1; khz < 100000; ++khz) ASSERT_EQ(ReadClockEntry(ClockText(khz)).khz, khz) << ClockText(khz);
 }
 
 TEST(EepromClock, RefreshNoteAppearsOutsideTheToleratedInterval) {
