@@ -76,7 +76,10 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
 }
 
 void SimBoard::KeepEepromIn(const std::string& folder) {
-    if (const auto kept = LoadKeptEeprom(folder, m_chip.Eeprom().size() * 2)) m_chip.WriteEeprom(kept->Words());
+    if (const auto kept = LoadKeptEeprom(folder, m_chip.Eeprom().size() * 2))
+        m_chip.WriteEeprom(kept->Words());
+    else
+        KeepEeprom(folder, m_chip.EepromContents());  // a failure shows at the first write
     m_chip.SetEepromWriteObserver([folder](const EepromImage& image) { return KeepEeprom(folder, image); });
 }
 

@@ -98,8 +98,8 @@ public:
 
 private:
     void AssignBaseAddresses(uint32_t index);
-    // The EEPROM image kept in `folder` replaces the reference one, and
-    // every write is kept there.
+    // The EEPROM image kept in `folder` replaces the reference one (which is
+    // kept there when none is), and every write is kept there.
     void KeepEepromIn(const std::string& folder);
 
     SimBoardSpec m_spec;

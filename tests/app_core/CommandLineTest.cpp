@@ -27,6 +27,17 @@ TEST(CommandLine, ConsoleOptions) {
     EXPECT_FALSE(r.options->simulate);
 }
 
+TEST(CommandLine, EepromProgrammingOptions) {
+    const auto write = ParseCommandLine({"--simulate=6273", "--sim-state", "state", "--eeprom-write", "board.eep", "--yes"});
+    ASSERT_TRUE(write.options) << write.error;
+    EXPECT_EQ(write.options->simStateDir, "state");
+    EXPECT_EQ(write.options->eepromWriteFile, "board.eep");
+    EXPECT_TRUE(write.options->eepromReadFile.empty());
+    const auto read = ParseCommandLine({"--serial=/dev/ttyS0", "--eeprom-read=out.eep"});
+    ASSERT_TRUE(read.options) << read.error;
+    EXPECT_EQ(read.options->eepromReadFile, "out.eep");
+}
+
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -39,6 +50,12 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--serial"}, "needs a device path"},
         {{"--yes", "--no"}, "exclude"},
         {{"--list", "--console"}, "exclude"},
+        {{"--eeprom-read", "a", "--eeprom-write", "b"}, "exclude"},
+        {{"--registers", "--eeprom-read", "a"}, "exclude"},
+        {{"--eeprom-read"}, "--eeprom-read needs a file"},
+        {{"--eeprom-write="}, "--eeprom-write needs a file"},
+        {{"--simulate", "--sim-state"}, "--sim-state needs a folder"},
+        {{"--sim-state", "dir"}, "--sim-state needs --simulate"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

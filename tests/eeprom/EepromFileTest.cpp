@@ -11,6 +11,7 @@
 
 #include "eeprom/EepromClock.h"
 #include "eeprom/EepromFile.h"
+#include "sim/SimBus.h"
 
 namespace {
 
@@ -118,6 +119,18 @@ TEST(EepromFileName, GetsTheChosenFiltersExtensionOnlyWithoutADot) {
     EXPECT_EQ(WithEepromExtension("/tmp/board", 2), "/tmp/board.eep");
     EXPECT_EQ(WithEepromExtension("/tmp/board.img", 1), "/tmp/board.img");
     EXPECT_EQ(WithEepromExtension("/tmp/v1.2/board", 1), "/tmp/v1.2/board.bin") << "a dot in a folder does not count";
+}
+
+// The images shipped as default.eep are the simulated reference boards' EEPROMs.
+TEST(EepromFileName, ShippedDefaultsAreTheReferenceImages) {
+    for (const ChipType chip : {Chip6271, Chip6273, ChipQ620, Chip6275}) {
+        const std::string name(ChipInfoFor(chip)->simName);
+        const EepromFileRead shipped = ReadEepromFile(std::string(TARVIK_DATA_DIR) + "/eeprom/" + name + "/default.eep", chip);
+        ASSERT_TRUE(shipped.image) << shipped.message;
+        EXPECT_TRUE(shipped.message.empty());
+        SimBus bus = SimBus::ForChips(std::vector<ChipType>{chip});
+        EXPECT_EQ(shipped.image->Words(), bus.Board(0).Chip().Eeprom()) << name;
+    }
 }
 
 }  // namespace
