@@ -43,6 +43,8 @@ bool WriteDeviceEeprom(DeviceContext& ctx, const EepromImage& image) {
 std::string EepromReadFailureMessage(DeviceContext& ctx, ChipType chip) {
     if (chip == Chip6271) return kReadFailed;
     if (chip != Chip6273) return {};
+    // Without an open PCI device (serial mode) there is no revision to ask.
+    if (ctx.m_mode != ModePci) return kReadFailed;
     // The 6273's first revision reads its EEPROM unreliably; the revision
     // register tells which one this is.
     int status = 0;

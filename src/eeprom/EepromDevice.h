@@ -15,5 +15,6 @@ std::optional<EepromImage> ReadDeviceEeprom(DeviceContext& ctx);
 bool WriteDeviceEeprom(DeviceContext& ctx, const EepromImage& image);
 
 // What the view of `chip` adds after a failed read: the 6271's plain
-// message, the 6273's revision-dependent one; empty for the others.
+// message, the 6273's revision-dependent one (plain in serial mode, where
+// no PCI device is open to ask); empty for the others.
 std::string EepromReadFailureMessage(DeviceContext& ctx, ChipType chip);

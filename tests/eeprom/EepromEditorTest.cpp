@@ -256,6 +256,7 @@ TEST(EepromDevice, SerialModeMovesTheSameImageAsPciMode) {
         EXPECT_EQ(board.Sim().Chip().EepromField(0x0C, 4), 0xCAFEF00Du);
     }
     EXPECT_EQ(*ReadDeviceEeprom(ctx), changed);
+    EXPECT_EQ(EepromReadFailureMessage(ctx, Chip6273), "ERROR: Unable to read EEPROM.") << "no PCI revision to ask";
 }
 
 }  // namespace
