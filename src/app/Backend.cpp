@@ -5,7 +5,7 @@
 
 std::unique_ptr<QivApi> MakeBackend(const CommandLine& options) {
     if (options.simulate) {
-        auto api = std::make_unique<SimQivApi>(SimBus::ForChips(options.simulatedChips));
+        auto api = std::make_unique<SimQivApi>(SimBus::ForChips(options.simulatedChips, options.simStateDir));
         if (options.simIopDelayMs) {
             for (size_t i = 0; i < api->Bus().Count(); ++i)
                 api->Bus().Board(i).DownloadMonitor().SetStartUpTime(std::chrono::milliseconds(*options.simIopDelayMs));

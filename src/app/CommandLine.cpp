@@ -75,6 +75,27 @@ bool IsDownloadOption(const std::string& arg) {
     return arg == "--download" || arg == "--to" || arg == "--type" || arg == "--address" || arg == "--entry";
 }
 
+// The value of `name` given as "name VALUE" or "name=VALUE" at args[i]
+// (stepping over a separate value); nothing when args[i] is another option,
+// or with `error` set when the value is missing.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+                                       std::string& error) {
+    const std::string& arg = args[i];
+    std::string value;
+    if (arg == name) {
+        if (i + 1 < args.size()) value = args[++i];
+    } else if (arg.starts_with(name + "=")) {
+        value = arg.substr(name.size() + 1);
+    } else {
+        return std::nullopt;
+    }
+    if (value.empty()) {
+        error = name + " needs a " + (name == "--sim-state" ? "folder" : "file");
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -131,6 +152,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--sim-iop-delay needs a number of milliseconds"};
             ++i;
             options.simIopDelayMs = delay;
+        } else if (const auto stateDir = OptionValue(args, i, "--sim-state", error)) {
+            options.simStateDir = *stateDir;
+        } else if (const auto readFile = OptionValue(args, i, "--eeprom-read", error)) {
+            options.eepromReadFile = *readFile;
+        } else if (const auto writeFile = OptionValue(args, i, "--eeprom-write", error)) {
+            options.eepromWriteFile = *writeFile;
+        } else if (!error.empty()) {
+            return {std::nullopt, error};
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -139,13 +168,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + arg + "'"};
         }
     }
-    if (options.list + options.console + options.registers > 1)
-        return {std::nullopt, "--list, --console and --registers exclude each other"};
+    const bool eepromRead = !options.eepromReadFile.empty();
+    const bool eepromWrite = !options.eepromWriteFile.empty();
+    if (options.list + options.console + options.registers + eepromRead + eepromWrite > 1)
+        return {std::nullopt, "--list, --console, --registers, --eeprom-read and --eeprom-write exclude each other"};
+    if (!options.simStateDir.empty() && !options.simulate) return {std::nullopt, "--sim-state needs --simulate"};
     if (options.registerBits && !options.registers) return {std::nullopt, "--bits needs --registers"};
     if (downloadGiven) {
         if (!targetGiven || !typeGiven) return {std::nullopt, "--download needs --to and --type"};
-        if (options.list || options.console || options.registers)
-            return {std::nullopt, "--download excludes --list, --console and --registers"};
+        if (options.list || options.console || options.registers || eepromRead || eepromWrite)
+            return {std::nullopt, "--download excludes --list, --console, --registers and the EEPROM options"};
         options.download = download;
     } else if (targetGiven || typeGiven || download.address || download.entry) {
         return {std::nullopt, "--to, --type, --address and --entry go with --download"};
@@ -167,7 +199,14 @@ std::string UsageText(const std::string& program) {
            "                     number N only) and exit\n"
            "  --bits             with --registers, follow each register that has a detail\n"
            "                     dialog by the fields of that dialog\n"
-           "  --yes, --no        answer to questions in the console (default --no)\n"
+           "  --sim-state DIR    keep the simulated boards' EEPROM images in DIR between\n"
+           "                     runs (created when missing)\n"
+           "  --eeprom-read FILE read the device's EEPROM into FILE and exit\n"
+           "  --eeprom-write FILE\n"
+           "                     write FILE to the device's EEPROM, read it back to\n"
+           "                     verify, and exit\n"
+           "  --yes, --no        answer to questions in the console or while programming\n"
+           "                     the EEPROM (default --no)\n"
            "  --serial DEVICE    use DEVICE (a tty) for the serial link\n"
            "  --download FILE    download FILE to the board and exit, no windows; with\n"
            "    --to ram|flash              the target\n"

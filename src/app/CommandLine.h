@@ -29,6 +29,9 @@ struct CommandLine {
     std::string serialDevice;              // overrides the chosen COM port's device
     std::optional<DownloadRequestOptions> download;
     std::optional<unsigned> simIopDelayMs;  // the simulated monitor's start-up time for a PCI download
+    std::string simStateDir;               // --simulate keeps board memories here between runs
+    std::string eepromReadFile;            // read the device's EEPROM into this file and exit
+    std::string eepromWriteFile;           // write this file to the device's EEPROM, verify and exit
     bool help = false;
     bool version = false;
 };

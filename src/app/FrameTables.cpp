@@ -95,6 +95,12 @@ const ToolView* FindToolView(int viewNumber) {
     return nullptr;
 }
 
+ChipType ChipOfEepromView(int viewNumber) {
+    for (size_t i = 0; i < kEepromViews.size(); ++i)
+        if (kEepromViews[i] == viewNumber) return static_cast<ChipType>(Chip6271 + i);
+    return ChipNone;
+}
+
 int EepromViewFor(ChipType chip) {
     return chip >= Chip6271 && chip <= Chip6275 ? kEepromViews[chip - Chip6271] : 0;
 }

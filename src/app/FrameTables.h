@@ -111,6 +111,8 @@ std::span<const ToolView> ToolViews();
 const ToolView* FindToolView(int viewNumber);
 // The EEPROM utility window of a chip type; 0 for ChipNone.
 int EepromViewFor(ChipType chip);
+// The chip whose EEPROM utility window has this view number; ChipNone for others.
+ChipType ChipOfEepromView(int viewNumber);
 
 // The commands of the Command menu, in menu order; the main toolbar shows
 // those with a tooltip.

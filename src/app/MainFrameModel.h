@@ -45,6 +45,12 @@ public:
     // The EEPROM utility window of the current chip type; 0 for none.
     int EepromView() const { return EepromViewFor(m_app.Context().CurrentChip()); }
 
+    // The EEPROM file utility (an EEPROM view without a board) offers the
+    // start-up choice again when it closes.
+    bool OffersStartupChoiceOnClose(int viewNumber) const {
+        return m_app.Context().m_mode == ModeNone && ChipOfEepromView(viewNumber) != ChipNone;
+    }
+
     // The request of the start-up dialog's "Edit Values" for chip type 1 to 4.
     void SetEditChip(ChipType chip) { m_app.Context().m_device.chipType = chip; }
 

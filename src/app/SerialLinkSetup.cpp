@@ -5,7 +5,8 @@
 #include "serial/SerialLink.h"
 #include "sim/monitor/PtyBoard.h"
 
-bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const std::vector<ChipType>& emulatedChips) {
+bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const std::vector<ChipType>& emulatedChips,
+                         const std::string& stateDir) {
     CSerialChipAccess* access = SerialAccessOf(ctx);
     if (!access) return false;
     if (!device.empty()) {
@@ -15,7 +16,9 @@ bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const st
     const auto chip = std::find_if(emulatedChips.begin(), emulatedChips.end(), HasResidentMonitor);
     if (chip == emulatedChips.end()) return true;
     std::string error;
-    auto board = PtyBoard::Create(*chip, MonitorOptions{}, error);
+    MonitorOptions options;
+    options.stateDir = stateDir;
+    auto board = PtyBoard::Create(*chip, options, error);
     if (!board) {
         ctx.Ask().Message("ERROR: Unable to start the emulated board.\n\n" + error);
         return false;

@@ -56,7 +56,7 @@ bool CTarvikApp::SerialDisconnect() {
 
 int CTarvikApp::ConnectAtStartup(const CommandLine& options) {
     const std::vector<ChipType> emulated = options.simulate ? options.simulatedChips : std::vector<ChipType>{};
-    if (!ConfigureSerialLink(m_ctx, options.serialDevice, emulated)) return 0;
+    if (!ConfigureSerialLink(m_ctx, options.serialDevice, emulated, options.simStateDir)) return 0;
     return options.serialDevice.empty() ? 1 : SerialConnect();
 }
 

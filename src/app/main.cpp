@@ -8,10 +8,12 @@
 #include "access/Version.h"
 #include "app/Backend.h"
 #include "app/CommandLine.h"
+#include "app/EepromTransfer.h"
 #include "app/HeadlessConsole.h"
 #include "app/HeadlessDownload.h"
 #include "app/RegisterListing.h"
 #include "app/TarvikApp.h"
+#include "sim/SimBoardState.h"
 #include "app/ui/GuiMain.h"
 
 namespace {
@@ -46,8 +48,15 @@ int main(int argc, char** argv) {
         std::printf("%s %s (%s)\n", program.c_str(), kProgramVersion, kBuildDate);
         return 0;
     }
+    if (!options.simStateDir.empty()) {
+        if (const auto fault = PrepareStateFolder(options.simStateDir)) {
+            std::fprintf(stderr, "%s: --sim-state: %s\n", program.c_str(), fault->c_str());
+            return 1;
+        }
+    }
     if (options.download) return RunHeadlessDownload(options);
     if (options.console) return RunHeadlessConsole(options);
+    if (!options.eepromReadFile.empty() || !options.eepromWriteFile.empty()) return RunEepromTransfer(options);
     if (options.list) return ListDevices(options);
     if (options.registers) return RunRegisterListing(options);
     return RunGui(argc, argv, options);

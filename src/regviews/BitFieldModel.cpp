@@ -106,7 +106,8 @@ std::optional<uint32_t> BitFieldModel::Entry(size_t field, DialogOutcome& outcom
     const BitField& f = Field(field);
     const auto entry = ReadHexField(m_texts[field]);
     if (!entry) {
-        if (m_layout.hexMessage) m_ctx.Ask().Message(std::string(kNonHexMessage));
+        if (m_layout.hexMessage)
+            m_ctx.Ask().Message(std::string(m_layout.nonHexMessage.empty() ? kNonHexMessage : m_layout.nonHexMessage));
         outcome.focusField = field;
         return std::nullopt;
     }

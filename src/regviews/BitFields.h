@@ -139,6 +139,7 @@ struct DialogLayout {
     bool closesOnWriteFail = false;
     bool displayOnly = false;  // shows its fields and closes with "Close"; gives nothing back
     bool writesInDeferredViews = false;     // writes the register itself even where views only take values
+    std::string_view nonHexMessage = {};    // instead of the common non-hex complaint
 };
 
 // The layouts that exist; nullptr for a dialog not laid out yet.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "access/ReferenceBoards.h"
+#include "sim/SimBoardState.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     config.Set(0x2C, identity);
     for (const auto& r : m_chip.Table().eepromValues) m_chip.SetRegister(r.offset, r.value);
     m_chip.CaptureToEeprom();
+    if (!spec.stateDir.empty()) KeepEepromIn(BoardStateFolder(spec.stateDir, spec.chip, spec.bus, spec.slot));
 
     // Power-up, then the host firmware's resources.
     m_chip.SoftwareReset();
@@ -74,6 +76,14 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     m_chip.ReloadFromEeprom();
     AssignBaseAddresses(index);
     config.SetByte(0x3C, static_cast<uint8_t>(kFirstInterruptLine + index % 16));
+}
+
+void SimBoard::KeepEepromIn(const std::string& folder) {
+    if (const auto kept = LoadKeptEeprom(folder, m_chip.Eeprom().size() * 2))
+        m_chip.WriteEeprom(kept->Words());
+    else
+        KeepEeprom(folder, m_chip.EepromContents());  // a failure shows at the first write
+    m_chip.SetEepromWriteObserver([folder](const EepromImage& image) { return KeepEeprom(folder, image); });
 }
 
 void SimBoard::AssignBaseAddresses(uint32_t index) {

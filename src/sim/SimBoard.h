@@ -32,6 +32,7 @@ struct SimBoardSpec {
     std::string name;  // the name text the library reports
     bool eepromPresent = true;
     bool cpuHoldLatch = false;  // a byte latch at local 80000000h holds the CPU
+    std::string stateDir;       // keeps the EEPROM image under here between runs; empty: nothing kept
 
     // The reference board of `chip` (its first entry in the reference-board
     // table) at bus/slot, named after the chip.
@@ -101,6 +102,9 @@ public:
 
 private:
     void AssignBaseAddresses(uint32_t index);
+    // The EEPROM image kept in `folder` replaces the reference one (which is
+    // kept there when none is), and every write is kept there.
+    void KeepEepromIn(const std::string& folder);
 
     SimBoardSpec m_spec;
     std::mutex m_lock;

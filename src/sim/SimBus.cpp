@@ -15,9 +15,13 @@ SimBus SimBus::Reference() {
     return ForChips(kAll);
 }
 
-SimBus SimBus::ForChips(std::span<const ChipType> chips) {
+SimBus SimBus::ForChips(std::span<const ChipType> chips, const std::string& stateDir) {
     SimBus bus;
-    for (size_t i = 0; i < chips.size(); ++i) bus.Add(SimBoardSpec::Reference(chips[i], BusOf(i), SlotOf(i)));
+    for (size_t i = 0; i < chips.size(); ++i) {
+        SimBoardSpec spec = SimBoardSpec::Reference(chips[i], BusOf(i), SlotOf(i));
+        spec.stateDir = stateDir;
+        bus.Add(spec);
+    }
     return bus;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/SimBoard.h"
@@ -15,8 +16,9 @@ class SimBus {
 public:
     // One reference board per chip type, in the order 6271, 6273, Q620, 6275.
     static SimBus Reference();
-    // One reference board per entry, in the order given (--simulate=6271,q620).
-    static SimBus ForChips(std::span<const ChipType> chips);
+    // One reference board per entry, in the order given (--simulate=6271,q620),
+    // each keeping its EEPROM under `stateDir` when that is not empty.
+    static SimBus ForChips(std::span<const ChipType> chips, const std::string& stateDir = {});
 
     SimBoard& Add(const SimBoardSpec& spec);
     size_t Count() const { return m_boards.size(); }

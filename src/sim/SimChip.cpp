@@ -16,6 +16,8 @@ constexpr std::array<SimConfigDword, 3> kCommonHeader{{
     {0x3C, 0x00000100, 0x000000FF, 0, true},
 }};
 
+constexpr uint16_t kBlankEepromWord = 0xFFFF;
+
 uint32_t WidthMask(int width) { return width == 4 ? 0xFFFFFFFF : (1u << (8 * width)) - 1; }
 
 }  // namespace
@@ -26,12 +28,6 @@ void SimChip::ForEachConfigDword(Visit visit) const {
     for (const auto& dword : m_table.configDwords) visit(dword);
 }
 
-template <typename Move>
-void SimChip::ForEachEepromField(Move move) {
-    for (const auto& field : m_eepromLayout.fields)
-        for (uint32_t i = 0; i < field.count; ++i) move(field, field.eepromOffset + 4 * i, field.targetOffset + 4 * i);
-}
-
 SimChip::SimChip(ChipType type, SimLocalBus& localBus)
     : m_table(SimChipTableFor(type)),
       m_facts(*FactsOf(type)),
@@ -39,7 +35,8 @@ SimChip::SimChip(ChipType type, SimLocalBus& localBus)
       m_eepromLayout(*EepromLayoutFor(type)),
       m_localBus(localBus),
       m_registers(m_facts.registerBytes / 4, 0),
-      m_eeprom(m_facts.eepromBytes / 2, 0xFFFF),
+      m_eepromEntries(EepromEntries(m_eepromLayout)),
+      m_eeprom(m_facts.eepromBytes, kBlankEepromWord),
       m_dma(*this, m_table.dmaChannels) {
     for (const auto& r : m_table.resetValues) SetRegister(r.offset, r.value);
     m_dma.Reset();
@@ -124,55 +121,52 @@ void SimChip::SetEepromPresent(bool present) {
     StoreControl(Register(m_facts.control));
 }
 
-uint32_t SimChip::EepromField(uint32_t offset, int bytes) const {
+bool SimChip::WriteEeprom(std::span<const uint16_t> words) {
+    std::copy(words.begin(), words.end(), m_eeprom.Words().begin());
+    return !m_eepromWritten || m_eepromWritten(m_eeprom);
+}
+
+void SimChip::LoadField(const EepromEntry& field) {
+    const uint32_t value = m_eeprom.Field(field.eepromOffset, field.bytes);
+    switch (field.target) {
+        case EepromTarget::LocalRegister:
+            if (field.targetOffset == m_facts.control)
+                StoreControl(value & ~(kControlSoftwareReset | kControlReloadEeprom));  // a reload never starts a reset
+            else
+                SetRegister(field.targetOffset, value);
+            break;
+        case EepromTarget::PciConfig:
+            for (uint32_t i = 0; i < field.bytes; ++i)
+                m_config.SetByte(field.targetOffset + i, static_cast<uint8_t>(value >> (8 * i)));
+            break;
+        case EepromTarget::None: break;
+    }
+}
+
+void SimChip::CaptureField(const EepromEntry& field) {
     uint32_t value = 0;
-    for (uint32_t k = offset; k < offset + static_cast<uint32_t>(bytes); ++k) {
-        const uint16_t word = m_eeprom.at(k / 2);
-        value = value << 8 | (k % 2 == 0 ? word >> 8 : word & 0xFFu);
+    switch (field.target) {
+        case EepromTarget::LocalRegister:
+            value = Register(field.targetOffset);
+            if (field.targetOffset == m_facts.control)
+                value &= ~(kControlSoftwareReset | kControlReloadEeprom | kControlEepromPresent);
+            break;
+        case EepromTarget::PciConfig:
+            for (uint32_t i = 0; i < field.bytes; ++i) value |= uint32_t{m_config.Byte(field.targetOffset + i)} << (8 * i);
+            break;
+        case EepromTarget::None: break;  // padding words hold 0
     }
-    return value;
-}
-
-void SimChip::SetEepromField(uint32_t offset, int bytes, uint32_t value) {
-    for (int i = bytes - 1; i >= 0; --i, value >>= 8) {
-        const uint32_t k = offset + static_cast<uint32_t>(i);
-        uint16_t& word = m_eeprom.at(k / 2);
-        const auto byte = static_cast<uint16_t>(value & 0xFF);
-        word = k % 2 == 0 ? static_cast<uint16_t>((word & 0x00FF) | byte << 8) : static_cast<uint16_t>((word & 0xFF00) | byte);
-    }
-}
-
-void SimChip::LoadField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset) {
-    const uint32_t value = EepromField(eepromOffset, field.bytes);
-    if (field.target == EepromTarget::LocalRegister) {
-        if (targetOffset == m_facts.control)
-            StoreControl(value & ~(kControlSoftwareReset | kControlReloadEeprom));  // a reload never starts a reset
-        else
-            SetRegister(targetOffset, value);
-        return;
-    }
-    for (uint32_t i = 0; i < field.bytes; ++i) m_config.SetByte(targetOffset + i, static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void SimChip::CaptureField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset) {
-    uint32_t value = 0;
-    if (field.target == EepromTarget::LocalRegister) {
-        value = Register(targetOffset);
-        if (targetOffset == m_facts.control) value &= ~(kControlSoftwareReset | kControlReloadEeprom | kControlEepromPresent);
-    } else {
-        for (uint32_t i = 0; i < field.bytes; ++i) value |= uint32_t{m_config.Byte(targetOffset + i)} << (8 * i);
-    }
-    SetEepromField(eepromOffset, field.bytes, value);
+    m_eeprom.SetField(field.eepromOffset, field.bytes, value);
 }
 
 void SimChip::CaptureToEeprom() {
-    ForEachEepromField([this](const EepromLayoutField& f, uint32_t e, uint32_t t) { CaptureField(f, e, t); });
-    if (m_eepromLayout.unloadedField) SetEepromField(*m_eepromLayout.unloadedField, 4, m_table.eepromUnloadedValue);
+    for (const EepromEntry& field : m_eepromEntries) CaptureField(field);
+    if (m_eepromLayout.clockField) m_eeprom.SetField(*m_eepromLayout.clockField, 4, m_table.eepromClockValue);
 }
 
 bool SimChip::ReloadFromEeprom() {
     if (!m_eepromPresent) return false;
-    ForEachEepromField([this](const EepromLayoutField& f, uint32_t e, uint32_t t) { LoadField(f, e, t); });
+    for (const EepromEntry& field : m_eepromEntries) LoadField(field);
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "access/ChipFacts.h"
 #include "access/ChipWindowLayout.h"
+#include "eeprom/EepromImage.h"
 #include "eeprom/EepromLayout.h"
 #include "sim/SimChipTable.h"
 #include "sim/SimConfigSpace.h"
@@ -75,11 +76,17 @@ public:
     // --- serial EEPROM ---
     bool EepromPresent() const { return m_eepromPresent; }
     void SetEepromPresent(bool present);
-    const std::vector<uint16_t>& Eeprom() const { return m_eeprom; }
-    void SetEepromWord(uint32_t index, uint16_t value) { m_eeprom.at(index) = value; }
+    const std::vector<uint16_t>& Eeprom() const { return m_eeprom.Words(); }
+    const EepromImage& EepromContents() const { return m_eeprom; }
+    // What programming the EEPROM does: the image is replaced whole (the
+    // words must fill it) and the write observer hears of it. False when
+    // the observer could not keep the new image.
+    bool WriteEeprom(std::span<const uint16_t> words);
+    // Called after each WriteEeprom (a board that keeps its image in a file).
+    void SetEepromWriteObserver(std::function<bool(const EepromImage&)> observer) { m_eepromWritten = std::move(observer); }
     // A field of `bytes` bytes at EEPROM byte offset `offset`, most significant byte first.
-    uint32_t EepromField(uint32_t offset, int bytes) const;
-    void SetEepromField(uint32_t offset, int bytes, uint32_t value);
+    uint32_t EepromField(uint32_t offset, int bytes) const { return m_eeprom.Field(offset, bytes); }
+    void SetEepromField(uint32_t offset, int bytes, uint32_t value) { m_eeprom.SetField(offset, bytes, value); }
     // Writes the registers and configuration bytes the EEPROM initialises
     // into the image, the inverse of a reload.
     void CaptureToEeprom();
@@ -113,10 +120,8 @@ private:
     uint32_t ReadOnlyMask(uint32_t offset) const;
     bool IsDoorbell(uint32_t offset) const;
     // Moves one EEPROM layout field between the image and the chip.
-    void LoadField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset);
-    void CaptureField(const EepromLayoutField& field, uint32_t eepromOffset, uint32_t targetOffset);
-    template <typename Move>
-    void ForEachEepromField(Move move);
+    void LoadField(const EepromEntry& field);
+    void CaptureField(const EepromEntry& field);
     template <typename Visit>
     void ForEachConfigDword(Visit visit) const;
 
@@ -127,8 +132,10 @@ private:
     SimLocalBus& m_localBus;
     std::vector<uint32_t> m_registers;
     SimConfigSpace m_config;
-    std::vector<uint16_t> m_eeprom;
+    std::vector<EepromEntry> m_eepromEntries;
+    EepromImage m_eeprom;
     bool m_eepromPresent = false;
+    std::function<bool(const EepromImage&)> m_eepromWritten;
     std::function<void(uint32_t)> m_observer;
     std::function<void()> m_readObserver;
     SimDma m_dma;

@@ -66,8 +66,8 @@ struct SimChipTable {
     std::span<const SimConfigDword> configDwords;
     bool hasCapabilities;
 
-    // The reference board's value of the EEPROM field that loads no register.
-    uint32_t eepromUnloadedValue = 0;
+    // The reference board's clock frequency word (Q620).
+    uint32_t eepromClockValue = 0;
 
     std::span<const SimDmaChannel> dmaChannels = {};
 };

@@ -164,7 +164,7 @@ constexpr std::array<SimChipTable, 4> kTables{{
         .readOnly = kQ620ReadOnly,
         .configDwords = kQ620Capabilities,
         .hasCapabilities = true,
-        .eepromUnloadedValue = 0x00066666,  // clock frequency: 66.666 MHz as packed BCD kHz
+        .eepromClockValue = 0x00066666,  // clock frequency: 66.666 MHz as packed BCD kHz
         .dmaChannels = kQ620Dma,
     },
     SimChipTable{

@@ -319,8 +319,7 @@ int SimQivApi::QivSerialEepromWrite(QivHandle handle, uint32_t /*eepromType*/, c
     SimChip& chip = board->Chip();
     if (!chip.EepromPresent()) return kSimNotSupported;
     if (!buffer || byteCount != chip.Eeprom().size() * 2) return kSimInvalidArgument;
-    for (uint32_t i = 0; i < byteCount / 2; ++i) chip.SetEepromWord(i, buffer[i]);
-    return kQivSuccess;
+    return chip.WriteEeprom(std::span(buffer, byteCount / 2)) ? kQivSuccess : kSimFailed;
 }
 
 int SimQivApi::QivPciBaseAddressesGet(QivHandle handle, uint32_t addresses[6]) {

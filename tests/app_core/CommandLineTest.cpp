@@ -48,6 +48,17 @@ TEST(CommandLine, BitsGoWithTheRegisterListing) {
     EXPECT_TRUE(r.options->registerBits);
 }
 
+TEST(CommandLine, EepromProgrammingOptions) {
+    const auto write = ParseCommandLine({"--simulate=6273", "--sim-state", "state", "--eeprom-write", "board.eep", "--yes"});
+    ASSERT_TRUE(write.options) << write.error;
+    EXPECT_EQ(write.options->simStateDir, "state");
+    EXPECT_EQ(write.options->eepromWriteFile, "board.eep");
+    EXPECT_TRUE(write.options->eepromReadFile.empty());
+    const auto read = ParseCommandLine({"--serial=/dev/ttyS0", "--eeprom-read=out.eep"});
+    ASSERT_TRUE(read.options) << read.error;
+    EXPECT_EQ(read.options->eepromReadFile, "out.eep");
+}
+
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
@@ -68,6 +79,12 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--download"}, "needs a value"},
         {{"--sim-iop-delay", "soon"}, "milliseconds"},
         {{"--bits"}, "--bits needs --registers"},
+        {{"--eeprom-read", "a", "--eeprom-write", "b"}, "exclude"},
+        {{"--registers", "--eeprom-read", "a"}, "exclude"},
+        {{"--eeprom-read"}, "--eeprom-read needs a file"},
+        {{"--eeprom-write="}, "--eeprom-write needs a file"},
+        {{"--simulate", "--sim-state"}, "--sim-state needs a folder"},
+        {{"--sim-state", "dir"}, "--sim-state needs --simulate"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

@@ -47,6 +47,26 @@ TEST(Startup, EditValuesNeedsAChipAndOpensItsEepromWindow) {
     EXPECT_NE(f.frame->ToolWidget(View6275Eeprom), nullptr) << "the 6275 EEPROM window";
 }
 
+TEST(Startup, ClosingTheFileUtilityOffersTheChoiceAgain) {
+    FrameFixture f;
+    f.Start();
+    f.frame->Model().SetEditChip(Chip6271);
+    f.frame->RunCommand(CmdSerialEeprom);
+    QWidget* window = f.frame->ToolWidget(View6271Eeprom);
+    ASSERT_NE(window, nullptr);
+    bool offered = false;
+    WithModal([&] {
+                  window->close();
+                  Settle();
+              },
+              [&](QDialog& dialog) {
+                  auto* options = qobject_cast<CSelectOptionDlg*>(&dialog);
+                  offered = options != nullptr;
+                  if (options) options->ExitButton()->click();
+              });
+    EXPECT_TRUE(offered);
+}
+
 TEST(Startup, AFailedConnectKeepsTheDialogForAnotherTry) {
     FrameFixture f;
     f.Start();

@@ -1,8 +1,10 @@
 // Each chip's EEPROM layout: every field lies inside the image and loads a
-// register the chip has, and no two fields share a byte.
+// register the chip has, no two fields share a byte, and the labels follow
+// the utility's rules.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "access/ChipFacts.h"
@@ -19,29 +21,44 @@ TEST(EepromLayout, FieldsFitTheImageAndTheChipWithoutOverlap) {
         ASSERT_NE(layout, nullptr);
         ASSERT_FALSE(layout->fields.empty());
         std::vector<bool> used(facts->eepromBytes, false);
-        auto claim = [&](uint32_t first, uint32_t bytes) {
-            ASSERT_LE(first + bytes, facts->eepromBytes) << std::hex << first;
-            for (uint32_t k = first; k < first + bytes; ++k) {
-                EXPECT_FALSE(used[k]) << "byte " << std::hex << k << " belongs to two fields";
-                used[k] = true;
-            }
-        };
         for (const EepromLayoutField& field : layout->fields) {
             EXPECT_GE(field.bytes, 1);
             EXPECT_LE(field.bytes, 4);
-            EXPECT_TRUE(field.count == 1 || field.bytes == 4) << "only dword fields repeat";
-            for (uint32_t i = 0; i < field.count; ++i) {
-                claim(field.eepromOffset + 4 * i, field.bytes);
-                const uint32_t target = field.targetOffset + 4 * i;
-                if (field.target == EepromTarget::LocalRegister)
-                    EXPECT_LT(target, facts->registerBytes) << std::hex << target;
-                else
-                    EXPECT_LE(target + field.bytes, kConfigSpaceBytes) << std::hex << target;
-            }
+            EXPECT_TRUE(field.count == 1 || (field.bytes == 4 && field.label.empty()))
+                << "only unlabelled dword fields repeat";
         }
-        if (layout->unloadedField) claim(*layout->unloadedField, 4);
+        for (const EepromEntry& entry : EepromEntries(*layout)) {
+            ASSERT_LE(entry.eepromOffset + entry.bytes, facts->eepromBytes) << std::hex << entry.eepromOffset;
+            for (uint32_t k = entry.eepromOffset; k < entry.eepromOffset + entry.bytes; ++k) {
+                EXPECT_FALSE(used[k]) << "byte " << std::hex << k << " belongs to two fields";
+                used[k] = true;
+            }
+            if (entry.target == EepromTarget::LocalRegister)
+                EXPECT_LT(entry.targetOffset, facts->registerBytes) << std::hex << entry.targetOffset;
+            else if (entry.target == EepromTarget::PciConfig)
+                EXPECT_LE(entry.targetOffset + entry.bytes, kConfigSpaceBytes) << std::hex << entry.targetOffset;
+            else
+                EXPECT_TRUE(!entry.shown || entry.group == EepromGroup::Clock) << "only the clock shows a word that loads nothing";
+        }
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "every byte of the image belongs to a field";
+        if (layout->clockField) {
+            EXPECT_EQ(facts->type, ChipQ620);
+            EXPECT_TRUE(used.at(*layout->clockField));
+        }
     }
     EXPECT_EQ(EepromLayoutFor(ChipNone), nullptr);
+}
+
+TEST(EepromLayout, RunsExpandIntoConsecutiveRegisters) {
+    const auto entries = EepromEntries(*EepromLayoutFor(ChipQ620));
+    // 6 + 18 + 27 + 2 local long words, 13 configuration fields, the control register, the clock.
+    ASSERT_EQ(entries.size(), 6u + 18 + 27 + 2 + 13 + 1 + 1);
+    EXPECT_EQ(entries[5].eepromOffset, 0x14);
+    EXPECT_EQ(entries[5].targetOffset, 0x98);
+    EXPECT_EQ(entries[6].eepromOffset, 0x18);
+    EXPECT_EQ(entries[6].targetOffset, 0xA0);
+    EXPECT_EQ(entries[52].eepromOffset, 0xD0);
+    EXPECT_EQ(entries[52].targetOffset, 0x184);
 }
 
 }  // namespace

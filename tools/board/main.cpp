@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "sim/SimBoardState.h"
 #include "sim/monitor/PtyBoard.h"
 #include "BoardCommandLine.h"
 
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    if (!options.monitor.stateDir.empty()) {
+        if (const auto fault = PrepareStateFolder(options.monitor.stateDir)) {
+            std::fprintf(stderr, "tarvik-board: --sim-state: %s\n", fault->c_str());
+            return 1;
+        }
+    }
     std::string error;
     auto board = PtyBoard::Create(options.chip, options.monitor, error);
     if (!board) {

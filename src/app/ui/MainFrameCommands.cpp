@@ -57,6 +57,7 @@ void CMainFrame::OnToolWindowClosed(int viewNumber) {
     if (viewNumber == ViewSelectDevice) CallHook(PaneOf(PaneRole::Console).refreshVariables);
     if (viewNumber == ViewDownload) CallHook(PaneOf(PaneRole::Console).variablesChanged);
     RefreshCommandStates();
+    if (m_model.OffersStartupChoiceOnClose(viewNumber)) PostStartupMessage(m_app.Context().m_noPciDevices, 1);
     emit ToolWindowClosed(viewNumber);
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTabWidget>
@@ -31,6 +32,8 @@
 #include "app/ui/SelectOptionDlg.h"
 #include "memory/ui/FillOptionsDlg.h"
 #include "memory/ui/MemoryWindow.h"
+#include "app/DataDirectory.h"
+#include "eeprom/ui/EepromView.h"
 #include "regviews/ui/BitFieldDialog.h"
 #include "download/ui/DownloadView.h"
 
@@ -234,6 +237,36 @@ void RunTimeDialogs() {
     }
 }
 
+// The 6273's EEPROM window on its board with the boundary dialog, and the
+// Q620's as the file utility with its shipped default loaded.
+void EepromViews() {
+    {
+        Program program({Chip6273});
+        program.frame->RunCommand(CmdSerialEeprom);
+        auto* window = qobject_cast<CEepromView*>(program.frame->ToolWidget(View6273Eeprom));
+        if (window) {
+            Save(*window, "eeprom-6273");
+            BitFieldModel boundary(BoundaryDialogLayout(), 0x00300021, program.app->Context());
+            CBitFieldDialog dialog(boundary, window);
+            Save(dialog, "eeprom-6273-boundary-dialog");
+            window->close();
+        }
+    }
+    Program program({});
+    program.frame->Model().SetEditChip(ChipQ620);
+    program.frame->RunCommand(CmdSerialEeprom);
+    auto* window = qobject_cast<CEepromView*>(program.frame->ToolWidget(ViewQ620Eeprom));
+    if (!window) return;
+    const auto data = RunningExecutable() ? DataDirectoryFor(*RunningExecutable()) : std::nullopt;
+    if (data) {
+        const std::string path = (*data / "eeprom" / "q620" / "default.eep").string();
+        window->SetFileChooser([path](bool) { return std::optional<std::string>(path); });
+        window->Button("Load &File")->click();
+    }
+    Save(*window, "eeprom-q620-file-utility");
+    window->close();
+}
+
 void SplashScreens() {
     for (const bool noDevices : {false, true}) {
         CSplashWnd splash("3.20");
@@ -263,5 +296,6 @@ int main(int argc, char** argv) {
     RegisterViews();
     MemoryWindow();
     RunTimeDialogs();
+    EepromViews();
     return 0;
 }

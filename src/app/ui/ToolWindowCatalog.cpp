@@ -3,6 +3,7 @@
 #include "app/ui/SelectDeviceView.h"
 #include "download/ui/DownloadView.h"
 #include "memory/ui/MemoryWindow.h"
+#include "eeprom/ui/EepromView.h"
 #include "regviews/ui/RegisterView.h"
 
 bool ToolWindowCatalog::Has(int viewNumber) const {
@@ -27,6 +28,9 @@ ToolWindowCatalog ProgramToolWindows() {
     });
     catalog.Add(ViewKind::Download, [](const ToolWindowEnv& env, const ToolView&) -> QWidget* {
         return MakeDownloadView(env.ctx, &env.parent);
+    });
+    catalog.Add(ViewKind::Eeprom, [](const ToolWindowEnv& env, const ToolView& view) -> QWidget* {
+        return MakeEepromView(ChipOfEepromView(view.viewNumber), env.ctx, &env.parent);
     });
     return catalog;
 }

@@ -65,6 +65,14 @@ std::string Hex8(uint32_t value) {
     return text;
 }
 
+// The emulated board sits at bus 0, where no simulated PCI board does, so
+// that the two keep their state apart.
+SimBoardSpec EmulatedBoardSpec(ChipType chip, const std::string& stateDir) {
+    SimBoardSpec spec = SimBoardSpec::Reference(chip, 0, 1);
+    spec.stateDir = stateDir;
+    return spec;
+}
+
 }  // namespace
 
 bool HasResidentMonitor(ChipType chip) { return RegisterWindowLayoutFor(chip) != nullptr; }
@@ -72,7 +80,7 @@ bool HasResidentMonitor(ChipType chip) { return RegisterWindowLayoutFor(chip) !=
 BoardMonitor::BoardMonitor(ChipType chip, MonitorOptions options)
     : m_chip(chip),
       m_options(options),
-      m_board(std::make_unique<SimBoard>(SimBoardSpec::Reference(chip, 0, 1), 0)),
+      m_board(std::make_unique<SimBoard>(EmulatedBoardSpec(chip, options.stateDir), 0)),
       m_cpu(kCpuRegisters, 0) {
     const RegisterWindowLayout* layout = RegisterWindowLayoutFor(chip);
     SimLocalBus& bus = m_board->LocalBus();
@@ -304,17 +312,21 @@ std::string BoardMonitor::MoveEeprom(bool toBuffer, std::string_view argument) {
                         count <= chip.Eeprom().size() * 2 && count <= kEepromBufferSize;
     if (!usable) return failure;
     SimLocalBus& bus = m_board->LocalBus();
-    for (uint32_t k = 0; k < count / 4; ++k) {
-        const uint32_t address = kEepromBuffer + 4 * k;
-        if (toBuffer) {
-            bus.Write(address, 4, uint32_t{chip.Eeprom()[2 * k]} << 16 | chip.Eeprom()[2 * k + 1]);
-            continue;
-        }
-        uint32_t unit = 0;
-        bus.Read(address, 4, unit);
-        chip.SetEepromWord(2 * k, static_cast<uint16_t>(unit >> 16));
-        chip.SetEepromWord(2 * k + 1, static_cast<uint16_t>(unit));
+    const auto units = static_cast<uint32_t>(count / 4);
+    if (toBuffer) {
+        for (uint32_t k = 0; k < units; ++k)
+            bus.Write(kEepromBuffer + 4 * k, 4, uint32_t{chip.Eeprom()[2 * k]} << 16 | chip.Eeprom()[2 * k + 1]);
+        return iop::FormatHex(count);
     }
+    // A write shorter than the image keeps the words beyond it.
+    std::vector<uint16_t> words = chip.Eeprom();
+    for (uint32_t k = 0; k < units; ++k) {
+        uint32_t unit = 0;
+        bus.Read(kEepromBuffer + 4 * k, 4, unit);
+        words[2 * k] = static_cast<uint16_t>(unit >> 16);
+        words[2 * k + 1] = static_cast<uint16_t>(unit);
+    }
+    if (!chip.WriteEeprom(words)) return failure;
     return iop::FormatHex(count);
 }
 

@@ -40,6 +40,7 @@ struct MonitorOptions {
     unsigned xmodemStartIntervalMs = 1000;  // between the NAKs that ask for a download
     unsigned xmodemStallMs = 10000;         // a started download without blocks is given up
     XmodemFaults xmodem;
+    std::string stateDir;                // keeps the board's EEPROM here between runs; empty: nothing kept
 };
 
 // The chips whose boards carry a resident monitor: 6271, 6273 and Q620.

@@ -1,0 +1,63 @@
+#include "eeprom/EepromDevice.h"
+
+#include <cstdio>
+
+#include "access/ChipFacts.h"
+
+namespace {
+
+constexpr int kSuccess = 1;
+constexpr uint32_t kRevisionOffset = 0x08;
+constexpr uint32_t kRevisionMask = 0xFF;
+constexpr uint32_t kRevisionAA = 0x0A;
+constexpr uint32_t kRevisionAB = 0x0B;
+constexpr const char* kReadFailed = "ERROR: Unable to read EEPROM.";
+
+// Device buffers are in file form in PCI mode; the exchange is its own inverse.
+void ToOrFromTransferForm(const DeviceContext& ctx, EepromImage& image) {
+    if (ctx.m_mode == ModeSerial) SwapWordPairs(image.Words());
+}
+
+}  // namespace
+
+std::optional<EepromImage> ReadDeviceEeprom(DeviceContext& ctx) {
+    const ChipFacts* facts = FactsOf(ctx.CurrentChip());
+    CChipAccess* access = ctx.m_pAccess;
+    if (!facts || !access) return std::nullopt;
+    EepromImage image(facts->eepromBytes);
+    if (access->EepromRead(ctx.m_hDevice, ctx.m_device.eepromType, image.Words().data(), facts->eepromBytes) != kSuccess)
+        return std::nullopt;
+    ToOrFromTransferForm(ctx, image);
+    return image;
+}
+
+bool WriteDeviceEeprom(DeviceContext& ctx, const EepromImage& image) {
+    const ChipFacts* facts = FactsOf(ctx.CurrentChip());
+    CChipAccess* access = ctx.m_pAccess;
+    if (!facts || !access || image.Bytes() != facts->eepromBytes) return false;
+    EepromImage buffer = image;
+    ToOrFromTransferForm(ctx, buffer);
+    return access->EepromWrite(ctx.m_hDevice, ctx.m_device.eepromType, buffer.Words().data(), facts->eepromBytes) == kSuccess;
+}
+
+std::string EepromReadFailureMessage(DeviceContext& ctx, ChipType chip) {
+    if (chip == Chip6271) return kReadFailed;
+    if (chip != Chip6273) return {};
+    // Without an open PCI device (serial mode) there is no revision to ask.
+    if (ctx.m_mode != ModePci) return kReadFailed;
+    // The 6273's first revision reads its EEPROM unreliably; the revision
+    // register tells which one this is.
+    int status = 0;
+    const uint32_t revision =
+        ctx.Api().QivPciConfigRegisterRead(ctx.m_device.busNumber, ctx.m_device.slotNumber, kRevisionOffset, &status) &
+        kRevisionMask;
+    if (revision == kRevisionAA) return "ERROR: Unable to read EEPROM - possibly due to unreliable VPD access in 6273 Rev AA.";
+    if (revision == kRevisionAB) return kReadFailed;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "ERROR: Unable to read EEPROM.\n\nThe PCI Revision ID register informs the software of the\n"
+                  "6273 revision.  This should be 0xA for Rev AA and 0xB for Rev AB.The current value of the "
+                  "Revision ID is 0x%02X.  If possible, pleaseprogram the default value to match the 6273 chip revision.",
+                  revision);
+    return text;
+}

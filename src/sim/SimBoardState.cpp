@@ -1,0 +1,49 @@
+#include "sim/SimBoardState.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "access/WholeFileIo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEepromFile = "eeprom.bin";
+
+}  // namespace
+
+std::optional<std::string> PrepareStateFolder(const std::string& stateDir) {
+    std::error_code error;
+    fs::create_directories(stateDir, error);
+    if (error) return "cannot create " + stateDir + ": " + error.message();
+    if (!fs::is_directory(stateDir, error)) return stateDir + " is not a folder";
+    return std::nullopt;
+}
+
+std::string BoardStateFolder(const std::string& stateDir, ChipType chip, uint32_t bus, uint32_t slot) {
+    std::string name(ChipInfoFor(chip)->simName);
+    name += "-bus" + std::to_string(bus) + "-slot" + std::to_string(slot);
+    return (fs::path(stateDir) / name).string();
+}
+
+std::optional<EepromImage> LoadKeptEeprom(const std::string& boardFolder, size_t bytes) {
+    const fs::path path = fs::path(boardFolder) / kEepromFile;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != bytes || error) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (file.size() != bytes) return std::nullopt;
+    EepromImage image(bytes);
+    image.SetFileBytes(file);
+    return image;
+}
+
+bool KeepEeprom(const std::string& boardFolder, const EepromImage& image) {
+    std::error_code error;
+    fs::create_directories(boardFolder, error);
+    if (error) return false;
+    return !ReplaceFileWhole((fs::path(boardFolder) / kEepromFile).string(), image.FileBytes());
+}

@@ -1,0 +1,74 @@
+// A simulated board with a state folder keeps its EEPROM across runs, in a
+// folder of its own beside other boards', and a board that cannot keep a
+// write reports it as a failed write.
+
+#include "sim/SimBoardState.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "sim/SimBus.h"
+#include "sim/SimQivApi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SimBoardState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tarvik-state-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(SimBoardState, EachBoardKeepsItsEepromAcrossRuns) {
+    const std::vector<ChipType> chips{Chip6273, Chip6273};
+    ASSERT_FALSE(PrepareStateFolder((dir / "state").string()));
+    const std::string state = (dir / "state").string();
+    {
+        SimBus bus = SimBus::ForChips(chips, state);
+        EXPECT_TRUE(fs::exists(fs::path(BoardStateFolder(state, Chip6273, 1, 4)) / "eeprom.bin"))
+            << "the reference image is kept from the start";
+        std::vector<uint16_t> words = bus.Board(1).Chip().Eeprom();
+        words[6] = 0x1234;  // mailbox 0, high half
+        ASSERT_TRUE(bus.Board(1).Chip().WriteEeprom(words));
+    }
+    SimBus again = SimBus::ForChips(chips, state);
+    EXPECT_EQ(again.Board(1).Chip().Eeprom()[6], 0x1234) << "the second board's write survived";
+    EXPECT_EQ(again.Board(1).Chip().Register(0x78) >> 16, 0x1234u) << "and was loaded at power-up";
+    EXPECT_NE(again.Board(0).Chip().Eeprom()[6], 0x1234) << "the first board has its own";
+    EXPECT_NE(SimBus::ForChips(chips).Board(1).Chip().Eeprom()[6], 0x1234) << "without the folder, the defaults";
+}
+
+TEST_F(SimBoardState, AWriteThatCannotBeKeptFails) {
+    const std::string state = (dir / "state").string();
+    SimQivApi api{SimBus::ForChips(std::vector<ChipType>{Chip6271}, state)};
+    // The board's folder becomes a file: nothing can be kept there any more.
+    const fs::path folder = BoardStateFolder(state, Chip6271, 1, 4);
+    fs::remove_all(folder);
+    { std::ofstream blocker(folder); }
+    SimChip& chip = api.Bus().Board(0).Chip();
+    const std::vector<uint16_t> words = chip.Eeprom();
+    EXPECT_FALSE(chip.WriteEeprom(words));
+    EXPECT_FALSE(PrepareStateFolder(folder.string()).value_or("").empty()) << "a file is no state folder";
+}
+
+TEST_F(SimBoardState, AKeptFileOfTheWrongSizeIsIgnored) {
+    const std::string state = (dir / "state").string();
+    const fs::path folder = BoardStateFolder(state, Chip6275, 1, 4);
+    fs::create_directories(folder);
+    { std::ofstream(folder / "eeprom.bin") << "short"; }
+    EXPECT_FALSE(LoadKeptEeprom(folder.string(), 0x88));
+    SimBus bus = SimBus::ForChips(std::vector<ChipType>{Chip6275}, state);
+    EXPECT_EQ(fs::file_size(folder / "eeprom.bin"), 0x88u) << "replaced by the reference image";
+}
+
+}  // namespace
