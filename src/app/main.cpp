@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         std::printf("%s %s (%s)\n", program.c_str(), kProgramVersion, kBuildDate);
         return 0;
     }
-    if (options.download) return RunHeadlessDownload(options);
+    if (options.download || options.readFlash) return RunHeadlessDownload(options);
     if (options.console) return RunHeadlessConsole(options);
     if (options.list) return ListDevices(options);
     if (options.registers) return RunRegisterListing(options);
