@@ -38,6 +38,7 @@ public:
     bool Write(uint32_t offset, int width, uint32_t value) override;
     void LocalReset() override;
 
+    const FlashPart& Part() const { return m_part; }
     uint32_t Size() const { return static_cast<uint32_t>(m_cells.size()); }
     std::span<const uint8_t> Contents() const { return m_cells; }
     // Sets the contents outright, as a programmer in a socket would.

@@ -25,15 +25,19 @@ void SimFlashService::PciWrote(uint32_t offset) {
     if (m_absent || offset != doorbell) return;
     const uint32_t code = chip.Register(*doorbell);
     if (code != fs::kProgramDoorbell && code != fs::kReadDoorbell) return;
+    const bool request = Mailbox(fs::kRequestMailbox) == fs::kRequest;
+    if (!request && !m_answered) return;  // a ring for someone else
     chip.WriteRegister(*doorbell, code, SimSide::Local);  // taken
-    if (Mailbox(fs::kRequestMailbox) == fs::kRequest) {
+    m_answered = request;
+    if (request) {
         SetMailbox(fs::kBufferMailbox, kBufferAddress);
         SetMailbox(fs::kRequestMailbox, fs::kAnswer);
         return;
     }
     const uint32_t flashOffset = Mailbox(fs::kOffsetMailbox);
     const uint32_t count = Mailbox(fs::kCountMailbox);
-    const bool done = code == fs::kProgramDoorbell ? Program(flashOffset, count, Mailbox(fs::kTypeMailbox))
+    const FlashPart* part = FlashPartFor(Mailbox(fs::kTypeMailbox));
+    const bool done = code == fs::kProgramDoorbell ? part && Program(kBufferAddress, flashOffset, count, *part)
                                                    : Read(flashOffset, count);
     if (m_neverFinishes) return;
     SetMailbox(fs::kResultMailbox, done ? fs::kSuccess : kFailure);
@@ -54,12 +58,11 @@ bool SimFlashService::WaitWhileBusy() {
     return true;
 }
 
-bool SimFlashService::Program(uint32_t offset, uint32_t count, uint32_t flashType) {
-    const FlashPart* part = FlashPartFor(flashType);
-    if (!part || offset > m_part->Size() || count > m_part->Size() - offset) return false;
+bool SimFlashService::Program(uint32_t source, uint32_t offset, uint32_t count, const FlashPart& part) {
+    if (offset > m_part->Size() || count > m_part->Size() - offset) return false;
     const SimLocalBus& bus = m_board.LocalBus();
-    const uint32_t sector = part->sectorBytes;
-    if (part->erase == FlashErase::Sector) {
+    const uint32_t sector = part.sectorBytes;
+    if (part.erase == FlashErase::Sector) {
         for (uint32_t s = offset / sector; s < (offset + count + sector - 1) / sector; ++s) {
             Cycle(s * sector, fc::kEraseSetup);
             bus.Write(m_flashBase + s * sector + fc::kUnlockAddress1, 1, fc::kUnlockData1);
@@ -77,7 +80,7 @@ bool SimFlashService::Program(uint32_t offset, uint32_t count, uint32_t flashTyp
     bool same = true;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t data = 0, back = 0;
-        if (!bus.Read(kBufferAddress + i, 1, data)) return false;
+        if (!bus.Read(source + i, 1, data)) return false;
         Cycle(offset + i - (offset + i) % sector, fc::kProgram);
         bus.Write(m_flashBase + offset + i, 1, data);
         if (m_part->Busy()) return false;  // the byte never went in

@@ -32,10 +32,15 @@ public:
 
     void PciWrote(uint32_t offset);
 
+    // Erases what `count` bytes at FLASH `offset` need and programs them from
+    // local address `source`, by the command cycles of `part`. True when the
+    // FLASH then holds them.
+    bool Program(uint32_t source, uint32_t offset, uint32_t count, const FlashPart& part);
+    const FlashPart& Part() const { return m_part->Part(); }
+
 private:
     uint32_t Mailbox(uint32_t n) const;
     void SetMailbox(uint32_t n, uint32_t value);
-    bool Program(uint32_t offset, uint32_t count, uint32_t flashType);
     bool Read(uint32_t offset, uint32_t count);
     void Cycle(uint32_t base, uint8_t command);
     bool WaitWhileBusy();
@@ -45,4 +50,5 @@ private:
     uint32_t m_flashBase;
     bool m_neverFinishes = false;
     bool m_absent = false;
+    bool m_answered = false;  // a request was answered; the next ring is the work
 };
