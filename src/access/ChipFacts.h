@@ -18,6 +18,10 @@ constexpr uint32_t kControlReloadEeprom = 1u << 29;
 constexpr uint32_t kControlEepromPresent = 1u << 28;  // read-only: an EEPROM answered at power-up
 constexpr uint32_t kQ620ControlCpuHold = 1u << 0;     // holds the Q620's embedded CPU in reset
 
+// Bits of the bridges' region 0 and endian descriptors.
+constexpr uint32_t kRegionBusWidthMask = 0x3;  // 0: an 8-bit local bus
+constexpr uint32_t kEndianSpace0BigEndian = 1u << 4;
+
 struct ChipFacts {
     ChipType type;
     uint16_t typeCode;       // the chip's own PCI device ID
@@ -30,6 +34,10 @@ struct ChipFacts {
     std::span<const uint32_t> mailboxes;  // mailbox 0 to 7; empty on chips without
     std::optional<uint32_t> pciToLocalDoorbell;
     std::optional<uint32_t> localToPciDoorbell;
+    // The bridges' local bus setup for space 0: bus width in bits 1-0, and
+    // the byte-order bits for a big-endian local CPU.
+    std::optional<uint32_t> region0Descriptor;
+    std::optional<uint32_t> endianDescriptor;
 };
 
 namespace chip_facts {
@@ -49,6 +57,8 @@ constexpr ChipFacts Bridge(ChipType type, uint16_t typeCode) {
         .mailboxes = kBridgeMailboxes,
         .pciToLocalDoorbell = 0x60,
         .localToPciDoorbell = 0x64,
+        .region0Descriptor = 0x18,
+        .endianDescriptor = 0x0C,
     };
 }
 

@@ -103,7 +103,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     options.simulatedChips = {Chip6271, Chip6273, ChipQ620, Chip6275};
     bool answered = false;
     DownloadRequestOptions download;
-    bool downloadGiven = false, targetGiven = false, typeGiven = false;
+    bool downloadGiven = false, targetGiven = false, typeGiven = false, flashSwitches = false;
+    ReadFlashOptions readFlash;
+    bool readFlashGiven = false, offsetGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string error;
@@ -146,6 +148,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             downloadGiven |= arg == "--download";
             targetGiven |= arg == "--to";
             typeGiven |= arg == "--type";
+        } else if (arg == "--reset-iop" || arg == "--no-verify") {
+            if (arg == "--reset-iop") download.resetIop = true;
+            else download.verify = false;
+            flashSwitches = true;
+        } else if (arg == "--read-flash" || arg == "--offset") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
+            if (arg == "--read-flash") {
+                readFlash.file = args[++i];
+                readFlashGiven = true;
+            } else {
+                readFlash.offset = args[++i];
+                offsetGiven = true;
+            }
         } else if (arg == "--sim-iop-delay") {
             unsigned delay = 0;
             if (i + 1 >= args.size() || !ParseMilliseconds(args[i + 1], delay))
@@ -174,6 +189,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--list, --console, --registers, --eeprom-read and --eeprom-write exclude each other"};
     if (!options.simStateDir.empty() && !options.simulate) return {std::nullopt, "--sim-state needs --simulate"};
     if (options.registerBits && !options.registers) return {std::nullopt, "--bits needs --registers"};
+    if (flashSwitches && !(downloadGiven && download.toFlash))
+        return {std::nullopt, "--reset-iop and --no-verify go with --download ... --to flash"};
+    if (readFlashGiven) {
+        if (downloadGiven || options.list || options.console || options.registers || eepromRead || eepromWrite)
+            return {std::nullopt, "--read-flash excludes --download, --list, --console, --registers and the EEPROM options"};
+        options.readFlash = readFlash;
+    } else if (offsetGiven) {
+        return {std::nullopt, "--offset goes with --read-flash"};
+    }
     if (downloadGiven) {
         if (!targetGiven || !typeGiven) return {std::nullopt, "--download needs --to and --type"};
         if (options.list || options.console || options.registers || eepromRead || eepromWrite)
@@ -213,7 +237,12 @@ std::string UsageText(const std::string& program) {
            "    --type coff|elf|srec|binary the image type\n"
            "    --address HEX               load address (RAM) or offset (FLASH), where needed\n"
            "    --entry HEX                 entry point of a binary image for RAM\n"
+           "    --reset-iop                 hold the IOP in reset while the host programs\n"
+           "                                its FLASH, and restart it afterwards\n"
+           "    --no-verify                 do not read programmed FLASH back to compare\n"
            "                     --yes answers the FLASH warning; Ctrl-C cancels\n"
+           "  --read-flash FILE  read the board's FLASH into FILE and exit, no windows; with\n"
+           "    --offset HEX                where in the FLASH to start (default 0)\n"
            "  --sim-iop-delay MS the simulated IOP reports ready for a PCI download MS\n"
            "                     milliseconds after its reset (default 400)\n"
            "  --help             show this text and exit\n"

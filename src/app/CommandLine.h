@@ -15,6 +15,14 @@ struct DownloadRequestOptions {
     ImageFormat type = ImageNone;
     std::optional<std::string> address;  // as typed; the workflow checks it
     std::optional<std::string> entry;
+    bool resetIop = false;  // the view's "Reset I&OP after download" for PCI FLASH programming
+    bool verify = true;     // read programmed FLASH back and compare
+};
+
+// --read-flash: the FLASH from an offset into a file, without windows.
+struct ReadFlashOptions {
+    std::string file;
+    std::string offset = "0";  // as typed; the workflow checks it
 };
 
 struct CommandLine {
@@ -28,6 +36,7 @@ struct CommandLine {
     bool answerYes = false;                // answer for questions in the headless console
     std::string serialDevice;              // overrides the chosen COM port's device
     std::optional<DownloadRequestOptions> download;
+    std::optional<ReadFlashOptions> readFlash;
     std::optional<unsigned> simIopDelayMs;  // the simulated monitor's start-up time for a PCI download
     std::string simStateDir;               // --simulate keeps board memories here between runs
     std::string eepromReadFile;            // read the device's EEPROM into this file and exit

@@ -75,6 +75,8 @@ private:
 // no field to go into for this target and image type.
 bool FillControls(DownloadWorkflow& workflow, const DownloadRequestOptions& request) {
     if (request.toFlash) workflow.SelectFlash();
+    workflow.SetResetAfterDownload(request.resetIop);
+    workflow.SetVerifyFlash(request.verify);
     workflow.SelectImageType(request.type);
     workflow.SetFileText(request.file);
     const char* target = request.toFlash ? "FLASH" : "RAM";
@@ -113,7 +115,7 @@ int RunHeadlessDownload(const CommandLine& options) {
     DownloadWorkflow workflow(app.Context(), display, history, clock);
     running = &workflow;
     workflow.Open();
-    if (!FillControls(workflow, *options.download)) {
+    if (options.download && !FillControls(workflow, *options.download)) {
         app.Shutdown();
         return 2;
     }
@@ -126,7 +128,14 @@ int RunHeadlessDownload(const CommandLine& options) {
     struct sigaction previous {};
     sigaction(SIGINT, &action, &previous);
     display.StartPrinting();
-    const bool completed = workflow.Download();
+    bool completed = false;
+    if (options.download) {
+        completed = workflow.Download();
+    } else {
+        workflow.SelectFlash();
+        workflow.SetAddressText(options.readFlash->offset);
+        completed = workflow.ReadBinary() && workflow.ReadBinaryInto(options.readFlash->file);
+    }
     sigaction(SIGINT, &previous, nullptr);
     if (g_interrupted && app.Context().m_mode == ModeSerial) RealSleeper().SleepMs(kCancelSettleMs);
 

@@ -9,6 +9,10 @@
 
 struct CommandLine;
 
-// 0 when the workflow reports "Download Completed Successfully", 1 when it
-// does not, 2 when the options do not fit the target and image type.
+// Also `tarvik --read-flash FILE [--offset HEX]`: the view's Read Binary with
+// FILE as the saved file.
+//
+// 0 when the workflow reports "Download Completed Successfully" (or the
+// FLASH was written to the file), 1 when it does not, 2 when the options do
+// not fit the target and image type.
 int RunHeadlessDownload(const CommandLine& options);

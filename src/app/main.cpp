@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (options.download) return RunHeadlessDownload(options);
+    if (options.download || options.readFlash) return RunHeadlessDownload(options);
     if (options.console) return RunHeadlessConsole(options);
     if (!options.eepromReadFile.empty() || !options.eepromWriteFile.empty()) return RunEepromTransfer(options);
     if (options.list) return ListDevices(options);

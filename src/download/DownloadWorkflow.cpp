@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "access/WholeFileIo.h"
+#include "download/FlashProgrammer.h"
+#include "download/MessageText.h"
 #include "download/PciDownload.h"
 #include "download/ProgramFile.h"
 #include "download/SerialDownload.h"
@@ -23,12 +26,7 @@ constexpr const char* kFlashWarning =
     "Warning:  Reprogramming the FLASH may render the board in an unusable state.\n"
     "An invalid FLASH may require manual reprogramming with an I/O programmer.\n\n"
     "Are you sure you want to continue?";
-
-std::string Printf(const char* format, auto... args) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
+constexpr const char* kFlashErasedWarning = "Warning:  FLASH may have been erased.  Please reprogram it.";
 
 // A hex field as the view reads it; nothing when it is not a 32-bit value
 // or reads as 0 without being one of the texts that mean 0.
@@ -197,28 +195,53 @@ void DownloadWorkflow::Remember(ComboState& combo, const std::string& text) {
     combo.text = text;
 }
 
-void DownloadWorkflow::ReadBinary() {
+std::optional<SaveRequest> DownloadWorkflow::ReadBinary() {
     if (m_ctx.m_mode == ModeSerial) {
         m_ctx.Ask().Message("Note: Reading of the FLASH in Serial mode has not yet been implemented.\n",
                             PromptIcon::Information);
-        return;
+        return std::nullopt;
     }
     if (m_address.text.empty()) {
         AddMessage("ERROR: Enter the Flash offset to start reading from");
-        return;
+        return std::nullopt;
     }
     const uint64_t offset = iop::ParseNumber(m_address.text);
     if (offset > UINT32_MAX) {
         AddMessage("ERROR: Error read base address");
-        return;
+        return std::nullopt;
     }
     if (offset >= FlashSizeOf(m_ctx.m_device)) {
         AddMessage("ERROR: Image exceeds FLASH limit - Offset is too large");
-        return;
+        return std::nullopt;
     }
-    // Reading the FLASH over the bus needs the FLASH algorithms, which this
-    // build does not have yet.
-    AddMessage("ERROR: Reading the FLASH through PCI is not available in this version.");
+    m_readOffset = static_cast<uint32_t>(offset);
+    return SaveRequest{{"Binary Files (*.bin)", "COFF Files (*.cof)", "IBM Image Files (*.img)", "All Files (*.*)"},
+                       "bin"};
+}
+
+bool DownloadWorkflow::ReadBinaryInto(const std::string& path) {
+    if (path.empty()) {
+        AddMessage("ERROR: Invalid File name");
+        return false;
+    }
+    AddMessage(MessageText("Flash image will be saved as: %s", path.c_str()));
+    std::vector<uint8_t> flash(FlashSizeOf(m_ctx.m_device) - m_readOffset);
+    m_busy = true;
+    m_display.ControlsChanged();
+    FlashProgrammer programmer(m_ctx, *this, m_steadyClock, {.limits = m_flashLimits});
+    bool written = false;
+    if (!programmer.ReadFlash(m_readOffset, flash)) {
+        AddMessage("ERROR: Unable to read from FLASH.");
+    } else {
+        ShowStatus("Writing FLASH to file....", true);
+        written = !ReplaceFileWhole(path, flash);
+        AddMessage(written ? "Succeeded in writing FLASH to file" : "ERROR: Unable to write FLASH to file.");
+    }
+    m_busy = false;
+    m_cancelRequested = false;
+    ShowStatus("", false);
+    m_display.ControlsChanged();
+    return written;
 }
 
 bool DownloadWorkflow::CloseOrCancel() {
@@ -344,7 +367,7 @@ bool DownloadWorkflow::LoadAndRun(const Checked& input) {
     switch (file.status) {
         case ProgramFileStatus::CannotOpen: AddMessage("ERROR: Unable to open file."); return false;
         case ProgramFileStatus::TooLarge:
-            AddMessage(Printf("ERROR: Unable to allocate memory for File buffer (%dkb)",
+            AddMessage(MessageText("ERROR: Unable to allocate memory for File buffer (%dkb)",
                               static_cast<int>(std::min<uint64_t>(file.size / 1024, INT32_MAX))));
             return false;
         case ProgramFileStatus::ShortRead: AddMessage("ERROR: Unable to read file."); return false;
@@ -385,13 +408,13 @@ bool DownloadWorkflow::RunDownload(const PreparedImage& image, const Checked& in
 
     if (input.target == DownloadTarget::Ram) {
         AddMessage("RAM Application:");
-        AddMessage(Printf("   Download Address: %08Xh", shownAddress));
-        AddMessage(Printf("   CPU Entry Point: %08Xh", input.entryPoint));
+        AddMessage(MessageText("   Download Address: %08Xh", shownAddress));
+        AddMessage(MessageText("   CPU Entry Point: %08Xh", input.entryPoint));
         return RunRam(image, input.entryPoint);
     }
     const int64_t flashSize = FlashSizeOf(m_ctx.m_device);
     if (dataSize > flashSize) {
-        AddMessage(Printf("ERROR: Image (%dkb) exceeds FLASH size(%dkb)", static_cast<int>(dataSize / 1024),
+        AddMessage(MessageText("ERROR: Image (%dkb) exceeds FLASH size(%dkb)", static_cast<int>(dataSize / 1024),
                           static_cast<int>(flashSize / 1024)));
         return false;
     }
@@ -410,9 +433,9 @@ bool DownloadWorkflow::RunRam(const PreparedImage& image, uint32_t entryPoint) {
 
 bool DownloadWorkflow::RunFlash(const PreparedImage& image, uint32_t flashOffset) {
     if (m_ctx.m_mode != ModeSerial) {
-        // Programming the FLASH over the bus needs the FLASH algorithms,
-        // which this build does not have yet.
-        AddMessage("ERROR: FLASH programming through PCI is not available in this version.");
+        const FlashOptions options{m_resetAfterDownload, m_verifyFlash, m_flashLimits};
+        if (FlashProgrammer(m_ctx, *this, m_steadyClock, options).ProgramFlash(image.bytes, flashOffset)) return true;
+        if (m_cancelRequested) m_ctx.Ask().Message(kFlashErasedWarning, PromptIcon::Warning);
         return false;
     }
     CSerialChipAccess* link = SerialAccessOf(m_ctx);

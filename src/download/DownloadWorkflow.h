@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "access/DeviceContext.h"
+#include "download/DirectFlash.h"
 #include "download/DownloadPlan.h"
 #include "download/RememberedFiles.h"
 #include "download/TransferProgress.h"
@@ -53,6 +54,12 @@ struct BrowseRequest {
     std::string startFolder;  // empty for none
 };
 
+// The save dialog Read Binary asks for.
+struct SaveRequest {
+    std::vector<std::string> filters;  // "Binary Files (*.bin)" ...
+    std::string defaultSuffix;
+};
+
 class DownloadWorkflow : public TransferStatus, public MessageSink {
 public:
     static constexpr size_t kHistoryEntries = 8;
@@ -73,8 +80,12 @@ public:
     void Browsed(const std::string& path);
     // The Download button; true when the workflow completed successfully.
     bool Download();
-    // The Read Binary button.
-    void ReadBinary();
+    // The Read Binary button: the save dialog to show, or nothing when the
+    // input stops it (with the reason in the message list).
+    std::optional<SaveRequest> ReadBinary();
+    // The save dialog's file: the FLASH is read from the offset into it.
+    // An empty name is refused. True when the file holds the FLASH.
+    bool ReadBinaryInto(const std::string& path);
     // The Close/Cancel button; true when the view should close.
     bool CloseOrCancel();
     // The view is closing: the file history is stored.
@@ -85,6 +96,9 @@ public:
     void SetAddressText(const std::string& text) { m_address.text = text; }
     void SetEntryText(const std::string& text) { m_entry.text = text; }
     void SetResetAfterDownload(bool reset) { m_resetAfterDownload = reset; }
+    // Reading programmed FLASH back to compare; on unless a script turns it off.
+    void SetVerifyFlash(bool verify) { m_verifyFlash = verify; }
+    void SetFlashTimeLimits(const FlashTimeLimits& limits) { m_flashLimits = limits; }
 
     // --- what the view shows ---
     std::optional<DownloadTarget> Target() const { return m_target; }
@@ -148,6 +162,9 @@ private:
     ComboState m_entry;
     std::string m_addressLabel = "Memory Offset (Hex):";
     bool m_resetAfterDownload = true;
+    bool m_verifyFlash = true;
+    FlashTimeLimits m_flashLimits;
+    uint32_t m_readOffset = 0;
     bool m_resetEnabled = false;
     bool m_readBinaryEnabled = true;
     bool m_busy = false;

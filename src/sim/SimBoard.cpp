@@ -41,6 +41,8 @@ SimBoardSpec SimBoardSpec::Reference(ChipType chip, uint32_t bus, uint32_t slot)
     spec.vendorId = board->vendorId;
     spec.bus = bus;
     spec.slot = slot;
+    spec.flashType = board->flashType;
+    spec.flashBase = board->flashBase;
     spec.name = std::string(SimChipTableFor(chip).boardName);
     return spec;
 }
@@ -53,7 +55,15 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
       m_commonBuffer(std::make_shared<SimRam>(kCommonBufferSize)),
       m_commonBufferPhysical(kCommonBufferBase + (index % 256) * kCommonBufferSize) {
     m_localBus.Attach(kRamBase, kRamSize, m_ram);
-    m_chip.SetPciWriteObserver([this](uint32_t offset) { m_downloadMonitor.PciWrote(offset); });
+    if (const FlashPart* part = FlashPartFor(spec.flashType)) {
+        m_flash = std::make_shared<SimFlashPart>(*part);
+        m_localBus.Attach(spec.flashBase, part->sizeBytes, m_flash);
+        m_flashService = std::make_unique<SimFlashService>(*this, m_flash, spec.flashBase);
+    }
+    m_chip.SetPciWriteObserver([this](uint32_t offset) {
+        m_downloadMonitor.PciWrote(offset);
+        if (m_flashService) m_flashService->PciWrote(offset);
+    });
     m_chip.SetPciReadObserver([this] { m_downloadMonitor.BeforePciRead(); });
     m_chip.Dma().SetHostMemory(m_commonBufferPhysical, m_commonBuffer);
     if (spec.cpuHoldLatch) {

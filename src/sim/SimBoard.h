@@ -21,6 +21,8 @@
 
 #include "sim/SimChip.h"
 #include "sim/SimDownloadMonitor.h"
+#include "sim/SimFlashPart.h"
+#include "sim/SimFlashService.h"
 #include "sim/SimLocalBus.h"
 
 struct SimBoardSpec {
@@ -33,6 +35,8 @@ struct SimBoardSpec {
     bool eepromPresent = true;
     bool cpuHoldLatch = false;  // a byte latch at local 80000000h holds the CPU
     std::string stateDir;       // keeps the EEPROM image under here between runs; empty: nothing kept
+    uint32_t flashType = FlashNone;  // a part of the FLASH table sits at flashBase
+    uint32_t flashBase = 0;
 
     // The reference board of `chip` (its first entry in the reference-board
     // table) at bus/slot, named after the chip.
@@ -99,6 +103,9 @@ public:
 
     // The resident monitor's answer to a PCI download.
     SimDownloadMonitor& DownloadMonitor() { return m_downloadMonitor; }
+    // The FLASH part and the monitor's service for it; null on boards without FLASH.
+    SimFlashPart* Flash() { return m_flash.get(); }
+    SimFlashService* FlashService() { return m_flashService.get(); }
 
 private:
     void AssignBaseAddresses(uint32_t index);
@@ -118,4 +125,6 @@ private:
     std::array<uint32_t, 6> m_barSizes{};
     SimBoardFaults m_faults;
     SimDownloadMonitor m_downloadMonitor{*this};
+    std::shared_ptr<SimFlashPart> m_flash;
+    std::unique_ptr<SimFlashService> m_flashService;
 };

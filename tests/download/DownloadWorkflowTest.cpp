@@ -361,3 +361,47 @@ TEST(TransferProgressText, ShowsRateAndTimeLeftOnceMeasurable) {
 }
 
 }  // namespace
+
+TEST_F(DownloadWorkflowTest, CancelWhileProgrammingFlashWarnsAndPutsTheWindowBack) {
+    OpenBoard();
+    ctx.m_flashWarning = false;
+    workflow.Open();
+    workflow.SelectFlash();
+    workflow.SelectImageType(ImageBinary);
+    workflow.SetFileText(WriteFile("app.bin", Program(0x6000)));
+    workflow.SetAddressText("0");
+    const uint32_t remapBefore = board->Chip().Register(0x04);
+    const uint32_t regionBefore = board->Chip().Register(0x18);
+    display.onPump = [&] {
+        if (workflow.Status().starts_with("Programming Flash: 4k")) workflow.CloseOrCancel();
+    };
+    EXPECT_FALSE(workflow.Download());
+
+    EXPECT_EQ(board->Chip().Register(0x04), remapBefore);
+    EXPECT_EQ(board->Chip().Register(0x18), regionBefore);
+    EXPECT_THAT(prompter.Shown(), ::testing::Contains("Warning:  FLASH may have been erased.  Please reprogram it."));
+    EXPECT_THAT(std::vector<std::string>(workflow.Messages().end() - 4, workflow.Messages().end()),
+                ElementsAre("*** User Cancelled ***", "Restoring QIV chip settings...", "", "Ready to download..."));
+}
+
+TEST_F(DownloadWorkflowTest, ReadBinarySavesTheFlashFromTheOffset) {
+    OpenBoard();
+    const auto program = Program(0x300);
+    board->Flash()->Load(program, 0x20000);
+    workflow.Open();
+    workflow.SelectFlash();
+    workflow.SetAddressText("20000");
+    const auto request = workflow.ReadBinary();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->defaultSuffix, "bin");
+    const std::string path = (dir / "flash.bin").string();
+    ASSERT_TRUE(workflow.ReadBinaryInto(path));
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> saved{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(saved.size(), 0x80000u - 0x20000u);
+    EXPECT_TRUE(std::equal(program.begin(), program.end(), saved.begin()));
+    EXPECT_EQ(workflow.Messages().back(), "Succeeded in writing FLASH to file");
+    EXPECT_FALSE(workflow.ReadBinaryInto(""));
+    EXPECT_EQ(workflow.Messages().back(), "ERROR: Invalid File name");
+}

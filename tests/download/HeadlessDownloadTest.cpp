@@ -215,3 +215,26 @@ TEST(HeadlessDownload, CtrlCCancelsASerialDownload) {
 }
 
 }  // namespace
+
+TEST(HeadlessDownload, BinaryToFlashOnTheSimulatorIsVerifiedAndReadBack) {
+    ScratchDir dir;
+    const std::string file = dir.Write("app.bin", Counting(5000, 3));
+    const ProcessResult programmed = dir.Run(
+        TARVIK_BINARY,
+        With({"--simulate=6273", "--yes"}, DownloadArgs(file, "flash", "binary", {"--address", "10000", "--reset-iop"})));
+    EXPECT_EQ(programmed.status, 0) << programmed.err;
+    EXPECT_THAT(programmed.out, HasSubstr("Flash ID: 014Fh\n"));
+    EXPECT_THAT(programmed.out, HasSubstr("Verify: OK (CRC-32 "));
+    EXPECT_THAT(programmed.out, HasSubstr("Resetting the IOP...\n"));
+    EXPECT_THAT(programmed.out, EndsWith("Download Completed Successfully\n"));
+
+    const ProcessResult read =
+        dir.Run(TARVIK_BINARY, {"--simulate=6273", "--read-flash", dir.Path("out.bin"), "--offset", "7F000"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_THAT(read.out, EndsWith("Succeeded in writing FLASH to file\n"));
+    EXPECT_EQ(std::filesystem::file_size(dir.Path("out.bin")), 0x1000u);
+
+    const ProcessResult past = dir.Run(TARVIK_BINARY, {"--simulate=6273", "--read-flash", dir.Path("x.bin"), "--offset", "80000"});
+    EXPECT_EQ(past.status, 1);
+    EXPECT_THAT(past.out, HasSubstr("ERROR: Image exceeds FLASH limit - Offset is too large"));
+}

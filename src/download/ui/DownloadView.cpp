@@ -161,7 +161,7 @@ void CDownloadView::Connect() {
     });
     connect(m_browse, &QPushButton::clicked, this, &CDownloadView::OnBrowse);
     connect(m_download, &QPushButton::clicked, this, [this] { m_workflow->Download(); });
-    connect(m_readBinary, &QPushButton::clicked, this, [this] { m_workflow->ReadBinary(); });
+    connect(m_readBinary, &QPushButton::clicked, this, &CDownloadView::OnReadBinary);
     connect(m_close, &QPushButton::clicked, this, &CDownloadView::OnCloseButton);
 }
 
@@ -173,6 +173,20 @@ void CDownloadView::OnBrowse() {
     const QString path =
         QFileDialog::getOpenFileName(this, "Open", Q(request.startFolder), filters.join(";;"), &selected);
     if (!path.isEmpty()) m_workflow->Browsed(path.toStdString());
+}
+
+void CDownloadView::OnReadBinary() {
+    const auto request = m_workflow->ReadBinary();
+    if (!request) return;
+    QStringList filters;
+    for (const auto& filter : request->filters) filters << Q(filter);
+    QFileDialog dialog(this, "Save As");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(Q(request->defaultSuffix));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QStringList chosen = dialog.selectedFiles();
+    m_workflow->ReadBinaryInto(chosen.isEmpty() ? std::string() : chosen.front().toStdString());
 }
 
 void CDownloadView::OnCloseButton() {

@@ -66,6 +66,7 @@ private:
     void BuildControls();
     void Connect();
     void OnBrowse();
+    void OnReadBinary();
     void OnCloseButton();
     static void ShowCombo(QComboBox* combo, const ComboState& state);
 

@@ -86,7 +86,6 @@ BoardMonitor::BoardMonitor(ChipType chip, MonitorOptions options)
     SimLocalBus& bus = m_board->LocalBus();
     bus.Attach(kRegisterBase, layout->bytes, std::make_shared<SimRegisterWindow>(m_board->Chip(), *layout));
     bus.Attach(kEepromBuffer, kEepromBufferSize, std::make_shared<SimRam>(kEepromBufferSize));
-    bus.Attach(FlashBase(), kFlashSize, std::make_shared<SimRam>(kFlashSize));
     ResetCpu();
 }
 
@@ -414,12 +413,10 @@ void BoardMonitor::FinishDownload(std::vector<MonitorOutput>& out) {
                          "-" + Hex8(image->highest) + ", started at " + Hex8(request.argument);
             } else if (request.argument >= kFlashSize || request.length > kFlashSize - request.argument) {
                 report = "FLASH download failed: image exceeds the FLASH";
+            } else if (SimFlashService* flash = m_board->FlashService();
+                       !flash || !flash->Program(kFlashDownloadWord, request.argument, request.length, flash->Part())) {
+                report = "FLASH download failed: the FLASH did not take the image";
             } else {
-                uint32_t unit = 0;
-                for (uint32_t i = 0; i < request.length; ++i) {
-                    bus.Read(kFlashDownloadWord + i, 1, unit);
-                    bus.Write(FlashBase() + request.argument + i, 1, unit);
-                }
                 report = "Programmed " + std::to_string(request.length) + " bytes into FLASH at offset " +
                          Hex8(request.argument);
             }

@@ -60,7 +60,7 @@ public:
     static constexpr uint32_t kFlashDownloadWord = 0x00080000;  // where the monitor stages FLASH images
     static constexpr size_t kCpuRegisters = 70;
     static constexpr size_t kFrameLog = 4096;
-    static constexpr uint32_t kFlashSize = 0x80000;  // plain memory in place of the FLASH part
+    static constexpr uint32_t kFlashSize = 0x80000;  // the reference boards' FLASH parts
     using Clock = std::chrono::steady_clock;
 
     // chip: 6271, 6273 or Q620.
