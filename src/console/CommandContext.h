@@ -21,11 +21,15 @@ struct CommandContext {
     TextSink& out;
     // Set when the console closes: long displays give up early.
     const std::atomic<bool>& closing;
+    // Set by Ctrl-C: the running command gives up early.
+    const std::atomic<bool>& interrupted;
     // Asks the main window to close, as its close button does.
     std::function<void()> requestClose;
 
     void Write(std::string_view text) const { out.AppendText(text.data(), text.size()); }
     bool Evaluate(std::string_view token, uint32_t& value) const { return EvaluateExpression(token, variables, value); }
+    // A long command stops where it stands.
+    bool GivingUp() const { return closing || interrupted; }
     bool SerialMode() const { return device.m_mode == ModeSerial; }
 };
 

@@ -11,7 +11,7 @@ CommandEngine::CommandEngine(DeviceContext& device, ConsoleVariables& variables,
       m_entry(entry),
       m_pacing(pacing),
       m_requestClose(std::move(requestClose)),
-      m_commands{device, variables, memory, entry, out, m_closing, [this] { OnQuit(); }} {}
+      m_commands{device, variables, memory, entry, out, m_closing, m_interrupted, [this] { OnQuit(); }} {}
 
 CommandEngine::~CommandEngine() { Stop(); }
 
@@ -51,13 +51,26 @@ void CommandEngine::SetHandOverPump(std::function<void()> pump) {
     m_handOverPump = std::move(pump);
 }
 
+void CommandEngine::Interrupt() {
+    m_interrupted = true;
+    m_repeatActive = false;
+}
+
+bool CommandEngine::ReadyForKey() const {
+    return m_stopping || m_closeRequested || (m_waitingForLine && !m_lineReady) ||
+           (m_pausedEndlessRepeat && m_repeatActive);
+}
+
 bool CommandEngine::WaitUntilReadyForKey() {
     std::unique_lock lock(m_lock);
-    m_changed.wait(lock, [&] {
-        return m_stopping || m_closeRequested || (m_waitingForLine && !m_lineReady) ||
-               (m_pausedEndlessRepeat && m_repeatActive);
-    });
+    m_changed.wait(lock, [&] { return ReadyForKey(); });
     return !m_stopping && !m_closeRequested;
+}
+
+KeyReadiness CommandEngine::WaitForKeyReadiness(std::chrono::milliseconds patience) {
+    std::unique_lock lock(m_lock);
+    if (!m_changed.wait_for(lock, patience, [&] { return ReadyForKey(); })) return KeyReadiness::Busy;
+    return m_stopping || m_closeRequested ? KeyReadiness::Ended : KeyReadiness::Ready;
 }
 
 bool CommandEngine::CloseRequested() const {
@@ -94,6 +107,7 @@ void CommandEngine::Worker() {
             m_changed.wait(lock, [&] { return m_lineReady || m_stopping; });
             if (m_stopping) return;
             line = m_line;
+            m_interrupted = false;  // an interrupt that came too late for the previous line
             m_lineReady = false;
             m_lineTaken = true;
             m_waitingForLine = false;
@@ -134,23 +148,31 @@ bool CommandEngine::RunCommand(const CommandPlan& plan, bool firstOfLine, bool l
     m_repeatActive = plan.repeat;
     m_busy = true;
     const bool counted = plan.count != kNoCount;
+    bool promptWritten = false;
     for (int run = 0;; ++run) {
         m_displayRunning = spec->kind == CommandKind::Display;
         spec->handler(m_commands, plan.tokens, spec->width);
         m_displayRunning = false;
 
-        const bool lastRun = counted ? run + 1 >= plan.count : !m_repeatActive;
+        const bool lastRun = m_interrupted || (counted ? run + 1 >= plan.count : !m_repeatActive);
         const bool entryContinues = spec->kind == CommandKind::Enter && !counted && m_entry.Active();
         if (!entryContinues) {
-            const bool serial = m_commands.SerialMode();
-            Write(lastRun && lastOfLine ? (serial ? std::string_view("\r\n&") : std::string_view("\r&")) : "\r\n");
+            promptWritten = lastRun && (lastOfLine || m_interrupted);
+            Write(promptWritten ? EndOfCommandPrompt() : "\r\n");
         }
+        if (m_interrupted) break;
         Pace(plan.repeat && !counted);
-        if (!m_repeatActive || m_closing || (counted && run + 1 >= plan.count)) break;
+        if (!m_repeatActive || m_closing || m_interrupted || (counted && run + 1 >= plan.count)) break;
     }
+    // Interrupted while pausing between runs: the last run ended its row only.
+    if (m_interrupted && !promptWritten) Write(EndOfCommandPrompt());
     m_repeatActive = false;
     m_busy = false;
-    return true;
+    return !m_interrupted;
+}
+
+std::string_view CommandEngine::EndOfCommandPrompt() const {
+    return m_commands.SerialMode() ? std::string_view("\r\n&") : std::string_view("\r&");
 }
 
 void CommandEngine::Pace(bool endless) {

@@ -4,9 +4,11 @@
 // completed line over and waits until the worker has taken it; the worker
 // splits it into commands, repeats them as asked (600 ms apart, until a key
 // clears the repeat or the count is reached) and writes their output and the
-// prompt to the console.
+// prompt to the console. An interrupt ends the running command early and
+// drops the rest of its line.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -16,6 +18,9 @@
 #include "access/Sleeper.h"
 #include "console/CommandContext.h"
 #include "console/CommandPlan.h"
+
+// Whether a driver typing on the user's behalf may type the next key.
+enum class KeyReadiness { Ready, Busy, Ended };
 
 class CommandEngine {
 public:
@@ -47,12 +52,17 @@ public:
     bool RepeatActive() const { return m_repeatActive; }
     // Clears the repeat; true when one was active.
     bool StopRepeat() { return m_repeatActive.exchange(false); }
+    // Ctrl-C: the running command gives up where it stands, its repeat and
+    // the rest of its line are dropped and the prompt follows.
+    void Interrupt();
 
     // For a driver that types on the user's behalf: waits until a key would
     // be taken as the user meant it, that is until the worker waits for a
     // line, or an endless repeat pauses between runs. False once "quit" was
     // entered or the engine stopped.
     bool WaitUntilReadyForKey();
+    // The same wait for at most `patience`.
+    KeyReadiness WaitForKeyReadiness(std::chrono::milliseconds patience);
     bool CloseRequested() const;
     // The window stayed open after "quit" (its user cancelled the save
     // question): the console takes lines again, after a new prompt.
@@ -64,14 +74,19 @@ private:
     // False when the rest of the line is not to run.
     bool RunCommand(const CommandPlan& plan, bool firstOfLine, bool lastOfLine);
     void Pace(bool endless);
+    // What ends the last command of a line: the line end and the prompt.
+    std::string_view EndOfCommandPrompt() const;
     void Write(std::string_view text) { m_out.AppendText(text.data(), text.size()); }
     void OnQuit();
+    // Under m_lock.
+    bool ReadyForKey() const;
 
     TextSink& m_out;
     EntryEditor& m_entry;
     Sleeper& m_pacing;
     std::function<void()> m_requestClose;
     std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_interrupted{false};
     CommandContext m_commands;
 
     std::atomic<bool> m_busy{false};

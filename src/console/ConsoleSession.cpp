@@ -18,15 +18,20 @@ ConsoleSession::ConsoleSession(DeviceContext& ctx, Sleeper& pacing, std::functio
 
 ConsoleSession::~ConsoleSession() { Close(); }
 
-void ConsoleSession::KeyChar(char key) {
+bool ConsoleSession::KeyStopsRepeat() {
     if (m_engine.DisplayRunning()) {
         m_engine.StopRepeat();
-        return;
+        return true;
     }
     if (m_engine.StopRepeat()) {
         Write(kPrompt);
-        return;
+        return true;
     }
+    return false;
+}
+
+void ConsoleSession::KeyChar(char key) {
+    if (KeyStopsRepeat()) return;
     if (m_entry.Active()) return m_entry.Key(key);
     if (auto line = m_editor.Key(key)) m_engine.SubmitLine(*line);
 }

@@ -30,6 +30,9 @@ public:
 
     // Every character typed into the console, Enter as '\r', Backspace as '\b'.
     void KeyChar(char key);
+    // A key pressed while a command repeats stops the repeat and is used up;
+    // false (the key goes on to the editor) when nothing repeats.
+    bool KeyStopsRepeat();
     void HistoryPrevious() { m_editor.RecallPrevious(); }
     void HistoryNext() { m_editor.RecallNext(); }
     // Blank grid, cursor home, prompt.

@@ -2,8 +2,11 @@
 // The console without windows: every character read from standard input is
 // typed into the console as into its pane; standard output receives the
 // console's rows as the cursor leaves them, and the cursor row at the end.
-// End of input ends the console as "quit" does.
+// End of input ends the console as "quit" does. Input typed while a command
+// repeats stops the repeat; Ctrl-C (from `interrupts`) stops the running
+// command, and a second one ends the program.
 
 class DeviceContext;
+class InterruptSignal;
 
-void ServeConsoleOnStandardStreams(DeviceContext& ctx);
+void ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrupts);

@@ -38,7 +38,7 @@ void DumpUnits(const CommandContext& ctx, uint32_t start, uint32_t count, int wi
         address += unit;
         shown += unit;
         source.advanced(address);
-    } while (shown < count && !ctx.closing);
+    } while (shown < count && !ctx.GivingUp());
     const auto missingUnits = (kLineBytes - ascii.size()) / unit;
     ctx.Write(std::string(missingUnits * (2 * unit + 1), ' ') + " " + ascii + "\r");
 }

@@ -15,42 +15,12 @@
 
 #include "ImageFixtures.h"
 #include "ProcessRunner.h"
+#include "support/BoardProcess.h"
 
 namespace {
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-
-// tarvik-board serving a 6273 at a link in the scratch folder while it lives.
-class BoardProcess {
-public:
-    BoardProcess(const std::string& link, std::vector<std::string> options = {}) : m_link(link) {
-        std::vector<std::string> args{TARVIK_BOARD_BINARY, "--chip", "6273", "--link", link};
-        args.insert(args.end(), options.begin(), options.end());
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            std::vector<char*> argv;
-            for (auto& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            ::freopen("/dev/null", "w", stdout);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~BoardProcess() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Ready() const { return std::filesystem::exists(m_link); }
-
-private:
-    std::string m_link;
-    pid_t m_pid = -1;
-};
 
 // Runs tarvik with the arguments and sends it SIGINT once a line of its
 // standard output starts with `trigger`; its output and exit status.
@@ -154,7 +124,7 @@ TEST(HeadlessDownload, BadInputIsRefusedBeforeTheBoardIsTouched) {
 
 TEST(HeadlessDownload, SerialDownloadToRamOverAPty) {
     ScratchDir dir;
-    BoardProcess board(dir.Path("link"));
+    BoardProcess board(TARVIK_BOARD_BINARY, dir.Path("link"));
     ASSERT_TRUE(board.Ready());
     const std::string file = dir.Write("app.bin", Counting(600, 0x40));
     const ProcessResult run = dir.Run(
@@ -173,7 +143,7 @@ TEST(HeadlessDownload, SerialDownloadToRamOverAPty) {
 
 TEST(HeadlessDownload, SerialDownloadToFlashAfterTheWarning) {
     ScratchDir dir;
-    BoardProcess board(dir.Path("link"));
+    BoardProcess board(TARVIK_BOARD_BINARY, dir.Path("link"));
     ASSERT_TRUE(board.Ready());
     const std::string file = dir.Write("boot.bin", Counting(300, 0x20));
     const auto args = DownloadArgs(file, "flash", "binary", {"--address", "20000"});
@@ -196,7 +166,7 @@ TEST(HeadlessDownload, SerialDownloadToFlashAfterTheWarning) {
 
 TEST(HeadlessDownload, CtrlCCancelsASerialDownload) {
     ScratchDir dir;
-    BoardProcess board(dir.Path("link"));
+    BoardProcess board(TARVIK_BOARD_BINARY, dir.Path("link"));
     ASSERT_TRUE(board.Ready());
     const std::string file = dir.Write("app.bin", Counting(64 * 1024));
     const ProcessResult run =
