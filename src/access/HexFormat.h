@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// `value` in at least `digits` (up to 8) digits, zero-padded.
-inline std::string Hex(uint32_t value, int digits) {
+// Appends `value` in at least `digits` (up to 8) digits, zero-padded.
+inline void AppendHex(std::string& out, uint32_t value, int digits) {
     char text[8];
     int length = 0;
     const int wanted = std::min(digits, 8);
@@ -16,5 +16,12 @@ inline std::string Hex(uint32_t value, int digits) {
         text[7 - length++] = "0123456789ABCDEF"[rest & 0xF];
         rest >>= 4;
     } while (rest != 0 || length < wanted);
-    return std::string(text + 8 - length, static_cast<size_t>(length));
+    out.append(text + 8 - length, static_cast<size_t>(length));
+}
+
+// `value` in at least `digits` (up to 8) digits, zero-padded.
+inline std::string Hex(uint32_t value, int digits) {
+    std::string text;
+    AppendHex(text, value, digits);
+    return text;
 }

@@ -1,5 +1,7 @@
 #include "console/UnitDump.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "access/HexFormat.h"
@@ -22,25 +24,44 @@ void AddAscii(std::string& ascii, uint32_t value, int width, bool leastSignifica
 
 void DumpUnits(const CommandContext& ctx, uint32_t start, uint32_t count, int width, const DumpSource& source) {
     const auto unit = static_cast<uint32_t>(width);
+    const uint32_t unitsPerLine = kLineBytes / unit;
+    const uint64_t totalUnits = std::max<uint64_t>(1, (uint64_t{count} + unit - 1) / unit);
+    std::array<uint32_t, kLineBytes> values{};
+    std::string line;
     std::string ascii;
     uint32_t address = start;
     uint64_t shown = 0;
+    // A line goes to the console in one piece, as its units would have.
     do {
-        if (shown % kLineBytes == 0) {
-            if (shown > 0) ctx.Write(" " + ascii + "\r");
-            ascii.clear();
-            ctx.Write(Hex(address, 8) + ":  ");
+        const auto units = static_cast<size_t>(std::min<uint64_t>(unitsPerLine, totalUnits - shown));
+        const size_t read = source.readRun ? source.readRun(address, units, values.data()) : 0;
+        line.clear();
+        ascii.clear();
+        AppendHex(line, address, 8);
+        line += ":  ";
+        for (size_t i = 0; i < units; ++i) {
+            if (i >= read) {
+                // A unit read alone may fail and say so after what is shown.
+                if (shown > 0) source.advanced(address);
+                ctx.Write(line);
+                line.clear();
+                if (!source.read(address, values[i])) return;
+            }
+            AppendHex(line, values[i], 2 * width);
+            line += ' ';
+            AddAscii(ascii, values[i], width, source.asciiLeastSignificantFirst);
+            address += unit;
+            ++shown;
         }
-        uint32_t value = 0;
-        if (!source.read(address, value)) return;
-        ctx.Write(Hex(value, 2 * width) + " ");
-        AddAscii(ascii, value, width, source.asciiLeastSignificantFirst);
-        address += unit;
-        shown += unit;
         source.advanced(address);
-    } while (shown < count && !ctx.closing);
-    const auto missingUnits = (kLineBytes - ascii.size()) / unit;
-    ctx.Write(std::string(missingUnits * (2 * unit + 1), ' ') + " " + ascii + "\r");
+        // A short last line is padded so its ASCII column lines up.
+        const auto missingUnits = (kLineBytes - ascii.size()) / unit;
+        line.append(missingUnits * (2 * unit + 1), ' ');
+        line += ' ';
+        line += ascii;
+        line += '\r';
+        ctx.Write(line);
+    } while (shown < totalUnits && !ctx.closing);
 }
 
 uint32_t RangeCount(uint32_t start, uint32_t second, uint32_t whenZero) {
