@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "access/HexFormat.h"
 #include "console/CommandContext.h"
@@ -13,12 +14,23 @@ constexpr uint32_t kLineBytes = 16;
 
 char Printable(uint32_t byte) { return byte >= 0x20 && byte <= 0x7E ? static_cast<char>(byte) : '.'; }
 
-void AddAscii(std::string& ascii, uint32_t value, int width, bool leastSignificantFirst) {
-    for (int i = 0; i < width; ++i) {
-        const int byteIndex = leastSignificantFirst ? i : width - 1 - i;
-        ascii += Printable((value >> (8 * byteIndex)) & 0xFF);
+// The text column of one line, filled a unit at a time.
+class AsciiColumn {
+public:
+    void Add(uint32_t value, int width, bool leastSignificantFirst) {
+        for (int i = 0; i < width; ++i) {
+            const int byteIndex = leastSignificantFirst ? i : width - 1 - i;
+            m_text[m_size++] = Printable((value >> (8 * byteIndex)) & 0xFF);
+        }
     }
-}
+    void Clear() { m_size = 0; }
+    size_t size() const { return m_size; }
+    std::string_view Text() const { return {m_text.data(), m_size}; }
+
+private:
+    std::array<char, kLineBytes> m_text{};
+    size_t m_size = 0;
+};
 
 }  // namespace
 
@@ -28,7 +40,7 @@ void DumpUnits(const CommandContext& ctx, uint32_t start, uint32_t count, int wi
     const uint64_t totalUnits = std::max<uint64_t>(1, (uint64_t{count} + unit - 1) / unit);
     std::array<uint32_t, kLineBytes> values{};
     std::string line;
-    std::string ascii;
+    AsciiColumn ascii;
     uint32_t address = start;
     uint64_t shown = 0;
     // A line goes to the console in one piece, as its units would have.
@@ -36,7 +48,7 @@ void DumpUnits(const CommandContext& ctx, uint32_t start, uint32_t count, int wi
         const auto units = static_cast<size_t>(std::min<uint64_t>(unitsPerLine, totalUnits - shown));
         const size_t read = source.readRun ? source.readRun(address, units, values.data()) : 0;
         line.clear();
-        ascii.clear();
+        ascii.Clear();
         AppendHex(line, address, 8);
         line += ":  ";
         for (size_t i = 0; i < units; ++i) {
@@ -49,7 +61,7 @@ void DumpUnits(const CommandContext& ctx, uint32_t start, uint32_t count, int wi
             }
             AppendHex(line, values[i], 2 * width);
             line += ' ';
-            AddAscii(ascii, values[i], width, source.asciiLeastSignificantFirst);
+            ascii.Add(values[i], width, source.asciiLeastSignificantFirst);
             address += unit;
             ++shown;
         }
@@ -58,7 +70,7 @@ void DumpUnits(const CommandContext& ctx, uint32_t start, uint32_t count, int wi
         const auto missingUnits = (kLineBytes - ascii.size()) / unit;
         line.append(missingUnits * (2 * unit + 1), ' ');
         line += ' ';
-        line += ascii;
+        line += ascii.Text();
         line += '\r';
         ctx.Write(line);
     } while (shown < totalUnits && !ctx.closing);
