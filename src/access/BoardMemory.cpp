@@ -23,6 +23,11 @@ MemoryResult ReadBoardUnit(DeviceContext& ctx, uint32_t address, int width, uint
         [&](HostWindowMap& windows) { return windows.Load(address, width, value); });
 }
 
+size_t ReadBoardUnits(DeviceContext& ctx, uint32_t address, int width, size_t count, uint32_t* values) {
+    if (ctx.m_mode == ModeSerial) return 0;
+    return ctx.Api().HostWindows().LoadUnits(address, width, count, values);
+}
+
 MemoryResult WriteBoardUnit(DeviceContext& ctx, uint32_t address, int width, uint32_t value) {
     value &= UnitMask(width);
     return Reach(

@@ -6,6 +6,7 @@
 // host-window map, so an address outside every window is a fault, never a
 // pointer. Callers report faults in their own words.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "access/DeviceContext.h"
@@ -26,5 +27,10 @@ struct MemoryResult {
 inline uint32_t UnitMask(int width) { return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1; }
 
 MemoryResult ReadBoardUnit(DeviceContext& ctx, uint32_t address, int width, uint32_t& value);
+// Up to `count` consecutive units through the host-window map with one
+// lookup; returns how many were read and reports no fault: the caller reads
+// the unit the run stopped at with ReadBoardUnit to learn why. In serial mode
+// it reads none, as the link carries one unit per exchange.
+size_t ReadBoardUnits(DeviceContext& ctx, uint32_t address, int width, size_t count, uint32_t* values);
 // A written value is cut to the unit.
 MemoryResult WriteBoardUnit(DeviceContext& ctx, uint32_t address, int width, uint32_t value);

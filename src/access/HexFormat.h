@@ -3,18 +3,23 @@
 // format every unit, so this avoids the printf machinery.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 
+// Appends `value` in at least `digits` (up to 8) digits, zero-padded.
+inline void AppendHex(std::string& out, uint32_t value, int digits) {
+    const int significant = std::max(1, static_cast<int>(std::bit_width(value) + 3) / 4);
+    const auto length = static_cast<size_t>(std::max(std::min(digits, 8), significant));
+    const size_t at = out.size();
+    out.resize(at + length);
+    uint32_t rest = value;
+    for (size_t i = length; i-- > 0; rest >>= 4) out[at + i] = "0123456789ABCDEF"[rest & 0xF];
+}
+
 // `value` in at least `digits` (up to 8) digits, zero-padded.
 inline std::string Hex(uint32_t value, int digits) {
-    char text[8];
-    int length = 0;
-    const int wanted = std::min(digits, 8);
-    uint32_t rest = value;
-    do {
-        text[7 - length++] = "0123456789ABCDEF"[rest & 0xF];
-        rest >>= 4;
-    } while (rest != 0 || length < wanted);
-    return std::string(text + 8 - length, static_cast<size_t>(length));
+    std::string text;
+    AppendHex(text, value, digits);
+    return text;
 }

@@ -53,6 +53,15 @@ bool HostWindowMap::Store(uint32_t address, int width, uint32_t value) const {
     return w && w->target->Store(address - w->base, width, value);
 }
 
+size_t HostWindowMap::LoadUnits(uint32_t address, int width, size_t count, uint32_t* values) const {
+    if (!ValidWidth(width)) return 0;
+    std::shared_lock lock(m_lock);
+    const Window* w = Find(address, static_cast<uint32_t>(width));
+    if (!w) return 0;
+    const uint64_t unitsInWindow = (uint64_t{w->base} + w->size - address) / static_cast<uint64_t>(width);
+    return w->target->LoadUnits(address - w->base, width, std::min<uint64_t>(count, unitsInWindow), values);
+}
+
 bool HostWindowMap::Contains(uint32_t address, uint32_t length) const {
     std::shared_lock lock(m_lock);
     return Find(address, length) != nullptr;

@@ -5,6 +5,7 @@
 // user typed never becomes a pointer. An address outside every window is a
 // fault the caller reports.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,18 @@ public:
     // width is 1, 2 or 4 bytes.
     virtual bool Load(uint32_t offset, int width, uint32_t& value) = 0;
     virtual bool Store(uint32_t offset, int width, uint32_t value) = 0;
+    // Loads up to `count` consecutive units into `values` and returns how
+    // many it loaded before the first refusal. Targets that guard each access
+    // with a lock override it to take the lock once for the whole run.
+    virtual size_t LoadUnits(uint32_t offset, int width, size_t count, uint32_t* values) {
+        size_t loaded = 0;
+        const auto unit = static_cast<uint32_t>(width);
+        while (loaded < count && Load(offset, width, values[loaded])) {
+            ++loaded;
+            offset += unit;
+        }
+        return loaded;
+    }
 };
 
 class HostWindowMap {
@@ -38,6 +51,10 @@ public:
     // target refuses the access.
     bool Load(uint32_t address, int width, uint32_t& value) const;
     bool Store(uint32_t address, int width, uint32_t value) const;
+    // Up to `count` consecutive units from `address`, with one window lookup;
+    // returns how many were loaded. The run stops at the end of the window
+    // that holds its first unit, or where its target refuses.
+    size_t LoadUnits(uint32_t address, int width, size_t count, uint32_t* values) const;
     bool Contains(uint32_t address, uint32_t length) const;
 
 private:

@@ -35,6 +35,11 @@ bool ConsoleMemory::ReadUnit(uint32_t address, uint32_t& value, int width) {
     return static_cast<bool>(result);
 }
 
+size_t ConsoleMemory::ReadUnits(uint32_t address, int width, size_t count, uint32_t* values) {
+    ApplyPendingRefresh();
+    return ReadBoardUnits(m_ctx, address, width, count, values);
+}
+
 bool ConsoleMemory::WriteUnit(uint32_t address, uint32_t value, int width) {
     const MemoryResult result = WriteBoardUnit(m_ctx, address, width, value);
     // A serial write awaits no reply, so it fails only on a link that is down.

@@ -19,6 +19,9 @@ public:
     // One unit of 1, 2 or 4 bytes; a written value is cut to the unit.
     bool ReadUnit(uint32_t address, uint32_t& value, int width);
     bool WriteUnit(uint32_t address, uint32_t value, int width);
+    // Up to `count` consecutive units in one go, silently: returns how many
+    // were read, and ReadUnit at the first unread one reports why.
+    size_t ReadUnits(uint32_t address, int width, size_t count, uint32_t* values);
 
     // Reloads the variables; on success displays continue from Qiv (serial
     // mode) or HBuf.

@@ -46,6 +46,7 @@ void DisplayMemory(CommandContext& ctx, Tokens tokens, int width) {
     if (!ParseRange(ctx, tokens, ctx.memory.CurrentAddress(), kDefaultDisplayBytes, true, range))
         return ctx.Write(kUnknown);
     const DumpSource memory{
+        [&](uint32_t address, size_t count, uint32_t* values) { return ctx.memory.ReadUnits(address, width, count, values); },
         [&](uint32_t address, uint32_t& value) { return ctx.memory.ReadUnit(address, value, width); },
         [&](uint32_t next) { ctx.memory.SetCurrentAddress(next); },
         false,
@@ -60,6 +61,7 @@ void InputPorts(CommandContext& ctx, Tokens tokens, int width) {
     if (!ParseRange(ctx, tokens, ctx.memory.CurrentPort(), static_cast<uint32_t>(width), false, range))
         return ctx.Write(kUnknown);
     const DumpSource ports{
+        {},
         [&](uint32_t port, uint32_t& value) {
             // A port read has no failure the console could show.
             value = ctx.device.Api().QivIoPortRead(ctx.device.m_hDevice, port, PortWidthCode(width), nullptr) &

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "access/Sleeper.h"
 #include "console/ConsoleSession.h"
 #include "console/InterruptSignal.h"
 #include "console/TypedInput.h"
@@ -19,11 +20,27 @@ public:
     void Print(std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), m_out);
         std::fputc('\n', m_out);
-        std::fflush(m_out);
     }
 
 private:
     std::FILE* m_out;
+};
+
+// Rows are buffered, not written one by one; whatever is shown reaches the
+// reader before the console waits, for its pacing or for a key.
+constexpr size_t kOutputBufferBytes = 64 * 1024;
+
+class FlushingPacer : public Sleeper {
+public:
+    explicit FlushingPacer(std::FILE* out) : m_out(out) {}
+    void SleepMs(unsigned milliseconds) override {
+        std::fflush(m_out);
+        m_sleeper.SleepMs(milliseconds);
+    }
+
+private:
+    std::FILE* m_out;
+    RealSleeper m_sleeper;
 };
 
 constexpr auto kWatchSlice = std::chrono::milliseconds(20);
@@ -35,7 +52,9 @@ struct Arrivals {
 };
 
 // Waits up to `timeoutMs` (-1: without end) for Ctrl-C and, when asked, for input.
+// Whatever is shown reaches the reader first.
 Arrivals WaitForArrivals(const TypedInput& input, bool watchInput, const InterruptSignal& interrupts, int timeoutMs) {
+    std::fflush(stdout);
     if (watchInput && input.Waiting()) timeoutMs = 0;
     pollfd fds[] = {{interrupts.Descriptor(), POLLIN, 0}, {watchInput ? input.Descriptor() : -1, POLLIN, 0}};
     if (::poll(fds, 2, timeoutMs) < 0) return {};
@@ -102,7 +121,8 @@ void TypeStandardInput(ConsoleSession& console, InterruptSignal& interrupts) {
 }  // namespace
 
 void ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrupts) {
-    RealSleeper pacing;
+    std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferBytes);
+    FlushingPacer pacing(stdout);
     RowPrinter printer(stdout);
     ConsoleSession console(ctx, pacing, {});
     console.Grid().SetObserver(&printer);
@@ -113,4 +133,5 @@ void ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrup
 
     const std::string lastRow = console.Grid().RowTrimmed(console.Grid().Cursor().row);
     if (!lastRow.empty()) printer.Print(lastRow);
+    std::fflush(stdout);
 }

@@ -10,6 +10,11 @@ constexpr char kTab = 9;
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 constexpr int kTabWidth = 3;
+
+// Characters Put stores as they are, without moving the cursor otherwise.
+bool Plain(char c) {
+    return c != kBell && c != kBackspace && c != kTab && c != kLineFeed && c != kCarriageReturn;
+}
 // The grid keeps its bottom row blank: a new line from here scrolls.
 constexpr int kLastCursorRow = kGridRows - 2;
 
@@ -21,7 +26,20 @@ TextGrid::TextGrid(GridFlavour flavour) : m_flavour(flavour), m_observer(&s_noOb
 
 void TextGrid::AppendText(const char* text, size_t length) {
     std::lock_guard lock(m_lock);
-    for (size_t i = 0; i < length; ++i) Put(text[i]);
+    for (size_t i = 0; i < length;) {
+        // Plain characters that stop short of the row's last column, where
+        // Store wraps, are copied in one go.
+        const auto room = static_cast<size_t>(kGridColumns - 1 - m_cursor.column);
+        size_t run = 0;
+        while (run < room && i + run < length && Plain(text[i + run])) ++run;
+        if (run == 0) {
+            Put(text[i++]);
+            continue;
+        }
+        std::copy_n(text + i, run, Line(m_cursor.row).begin() + m_cursor.column);
+        m_cursor.column += static_cast<int>(run);
+        i += run;
+    }
     m_observer->GridChanged();
 }
 

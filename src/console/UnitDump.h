@@ -3,12 +3,17 @@
 // "%08lX:  " address, one hexadecimal group per unit, then the bytes as
 // ASCII; a short last line is padded so its ASCII column lines up.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 struct CommandContext;
 
 struct DumpSource {
+    // Reads up to `count` units from `address` without reporting a failure
+    // and returns how many it read; the rest are read one by one. Empty when
+    // the source has no faster way.
+    std::function<size_t(uint32_t address, size_t count, uint32_t* values)> readRun;
     // Reads the unit at `address`; false ends the dump where it stands.
     std::function<bool(uint32_t address, uint32_t& value)> read;
     // Called with the address behind each unit shown.

@@ -4,8 +4,6 @@ namespace {
 
 constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
 
-size_t AlignUp4(size_t offset) { return (offset + 3) & ~size_t{3}; }
-
 }  // namespace
 
 bool RecordReader::Next(ImageRecord& record) {

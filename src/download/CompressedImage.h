@@ -42,6 +42,9 @@ struct ImageRecord {
 
 constexpr size_t kRecordHeaderBytes = 8;
 
+// Where a padded layout's next record starts after `offset` bytes.
+inline size_t AlignUp4(size_t offset) { return (offset + 3) & ~size_t{3}; }
+
 // No image the board can take comes near this; it bounds what a converter
 // may expand a file into (zero-filled sections) and keeps lengths in 32 bits.
 constexpr size_t kMaxImageBytes = 16u << 20;

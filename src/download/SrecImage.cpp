@@ -40,12 +40,34 @@ RecordType TypeOf(uint8_t digit) {
     }
 }
 
+// The bytes the records of `text` take, read from its line lengths: after
+// its type a data line holds the pairs of count, address, data and checksum,
+// and each record is a header and its data padded to 4 bytes; then the end
+// record. Exact for well-formed text of any line shape and line end.
+size_t RecordBytesOf(std::span<const uint8_t> text) {
+    constexpr size_t kTypeChars = 2;
+    constexpr size_t kCountAndChecksumBytes = 2;
+    size_t total = kRecordHeaderBytes;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
+        const size_t pairs = pos - start >= kTypeChars ? (pos - start - kTypeChars) / 2 : 0;
+        const RecordType type = pos - start >= kTypeChars ? TypeOf(text[start + 1]) : RecordType{};
+        if (type.kind == RecordKind::Data && pairs > type.addressBytes + kCountAndChecksumBytes) {
+            const size_t dataBytes = pairs - type.addressBytes - kCountAndChecksumBytes;
+            total += kRecordHeaderBytes + AlignUp4(dataBytes);
+        }
+        while (pos < text.size() && IsLineEnd(text[pos])) ++pos;
+    }
+    return total;
+}
+
 // Walks the lines of an S-record text and writes their records.
 class SrecParser {
 public:
-    // The records take about half the text's size.
-    SrecParser(bool bigEndian, size_t textBytes)
-        : m_layout(RecordLayout::Uniform(bigEndian, true)), m_writer(m_layout, textBytes / 2 + kRecordHeaderBytes) {}
+    SrecParser(bool bigEndian, std::span<const uint8_t> text)
+        : m_layout(RecordLayout::Uniform(bigEndian, true)), m_writer(m_layout, RecordBytesOf(text)) {}
 
     std::optional<ImageError> Parse(std::span<const uint8_t> text);
     CompressedImage Finish() { return CompressedImage{m_writer.Finish(), m_layout, m_entryPoint}; }
@@ -138,7 +160,7 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
 }  // namespace
 
 ImageOutcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndian) {
-    SrecParser parser(bigEndian, text.size());
+    SrecParser parser(bigEndian, text);
     if (auto fault = parser.Parse(text)) return *fault;
     if (!parser.SawRecords()) return ImageFailure("the file holds no S1, S2, S3, S7, S8 or S9 line");
     return parser.Finish();

@@ -11,15 +11,27 @@ public:
 
     bool Load(uint32_t offset, int width, uint32_t& value) override {
         auto lock = m_board->Lock();
-        switch (m_kind) {
-            case Kind::Registers: return m_board->Chip().LoadRegister(offset, width, value);
-            case Kind::LocalSpace: {
-                const auto address = m_board->Chip().LocalAddress(m_space, offset);
-                return address && m_board->LocalBus().Read(*address, width, value);
+        return LoadLocked(offset, width, value);
+    }
+
+    size_t LoadUnits(uint32_t offset, int width, size_t count, uint32_t* values) override {
+        auto lock = m_board->Lock();
+        const auto unit = static_cast<uint32_t>(width);
+        size_t loaded = 0;
+        if (m_kind == Kind::LocalSpace && count > 0) {
+            // A space maps offsets linearly: when its first and last unit
+            // are mapped, so is every unit between, one after the other.
+            const auto lastOffset = offset + static_cast<uint32_t>(count - 1) * unit;
+            const auto first = m_board->Chip().LocalAddress(m_space, offset);
+            const auto last = m_board->Chip().LocalAddress(m_space, lastOffset);
+            if (first && last && *last - *first == lastOffset - offset) {
+                for (; loaded < count && m_board->LocalBus().Read(*first + static_cast<uint32_t>(loaded) * unit, width, values[loaded]);)
+                    ++loaded;
+                return loaded;
             }
-            case Kind::CommonBuffer: return m_board->CommonBuffer().Read(offset, width, value);
         }
-        return false;
+        for (; loaded < count && LoadLocked(offset, width, values[loaded]); ++loaded) offset += unit;
+        return loaded;
     }
 
     bool Store(uint32_t offset, int width, uint32_t value) override {
@@ -36,6 +48,19 @@ public:
     }
 
 private:
+    // The caller holds the board's lock.
+    bool LoadLocked(uint32_t offset, int width, uint32_t& value) {
+        switch (m_kind) {
+            case Kind::Registers: return m_board->Chip().LoadRegister(offset, width, value);
+            case Kind::LocalSpace: {
+                const auto address = m_board->Chip().LocalAddress(m_space, offset);
+                return address && m_board->LocalBus().Read(*address, width, value);
+            }
+            case Kind::CommonBuffer: return m_board->CommonBuffer().Read(offset, width, value);
+        }
+        return false;
+    }
+
     std::shared_ptr<SimBoard> m_board;
     Kind m_kind;
     uint32_t m_space;

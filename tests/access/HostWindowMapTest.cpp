@@ -22,6 +22,21 @@ public:
     std::vector<uint8_t> bytes;
 };
 
+TEST(HostWindowMap, ARunOfUnitsStopsAtItsWindowsEnd) {
+    HostWindowMap map;
+    auto a = std::make_shared<BufferTarget>(0x10);
+    const auto base = map.Map(0x10, a);
+    ASSERT_TRUE(base);
+    for (uint8_t i = 0; i < 0x10; ++i) a->bytes[i] = i;
+
+    uint32_t values[8] = {};
+    EXPECT_EQ(map.LoadUnits(*base + 4, 2, 8, values), 6u);
+    EXPECT_EQ(values[0], 0x0504u);
+    EXPECT_EQ(values[5], 0x0F0Eu);
+    EXPECT_EQ(map.LoadUnits(*base + 0x10, 1, 8, values), 0u);
+    EXPECT_EQ(map.LoadUnits(*base, 3, 1, values), 0u);
+}
+
 TEST(HostWindowMap, LoadsAndStoresReachTheOwningWindow) {
     HostWindowMap map;
     auto a = std::make_shared<BufferTarget>(0x100);

@@ -100,6 +100,17 @@ TEST_F(ConsoleFixture, DisplayFailures) {
     EXPECT_EQ(Run("db s0+s1+4"), (Rows{"&db s0+s1+4", "???", "&"}));
 }
 
+TEST_F(ConsoleFixture, DisplayRunningOffAWindowShowsWhatItReadThenFails) {
+    // The register window ends 8 bytes after qiv+f8.
+    const std::string row = Run("db qiv+f8 l 10")[1];
+    const std::string failure = "Invalid address!";
+    EXPECT_EQ(row.substr(0, 11), Hex(Variable("qiv") + 0xF8, 8) + ":  ");
+    EXPECT_EQ(row.size(), 11 + 8 * 3 + failure.size());
+    EXPECT_EQ(row.substr(row.size() - failure.size()), failure);
+    // The next display starts at the unit that failed.
+    EXPECT_EQ(Run("db")[1], Hex(Variable("qiv") + 0x100, 8) + ":  " + failure);
+}
+
 TEST_F(ConsoleFixture, EnterWritesOneUnitOrAList) {
     EXPECT_EQ(Run("eb s0+10 1ff"), (Rows{"&eb s0+10 1ff", "", "&"}));
     EXPECT_EQ(Ram(0x10), 0xFF);
