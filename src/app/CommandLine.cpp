@@ -223,7 +223,7 @@ std::string UsageText(const std::string& program) {
            "                     number N only) and exit\n"
            "  --bits             with --registers, follow each register that has a detail\n"
            "                     dialog by the fields of that dialog\n"
-           "  --sim-state DIR    keep the simulated boards' EEPROM images in DIR between\n"
+           "  --sim-state DIR    keep the simulated boards' EEPROM and FLASH in DIR between\n"
            "                     runs (created when missing)\n"
            "  --eeprom-read FILE read the device's EEPROM into FILE and exit\n"
            "  --eeprom-write FILE\n"

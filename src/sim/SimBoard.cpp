@@ -78,7 +78,13 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     config.Set(0x2C, identity);
     for (const auto& r : m_chip.Table().eepromValues) m_chip.SetRegister(r.offset, r.value);
     m_chip.CaptureToEeprom();
-    if (!spec.stateDir.empty()) KeepEepromIn(BoardStateFolder(spec.stateDir, spec.chip, spec.bus, spec.slot));
+    if (!spec.stateDir.empty()) {
+        m_stateFolder = BoardStateFolder(spec.stateDir, spec.chip, spec.bus, spec.slot);
+        KeepEepromIn(m_stateFolder);
+        if (m_flash) {
+            if (const auto kept = LoadKeptFlash(m_stateFolder, m_flash->Size())) m_flash->Load(*kept);
+        }
+    }
 
     // Power-up, then the host firmware's resources.
     m_chip.SoftwareReset();
@@ -86,6 +92,10 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     m_chip.ReloadFromEeprom();
     AssignBaseAddresses(index);
     config.SetByte(0x3C, static_cast<uint8_t>(kFirstInterruptLine + index % 16));
+}
+
+SimBoard::~SimBoard() {
+    if (m_flash && !m_stateFolder.empty()) KeepFlash(m_stateFolder, m_flash->Contents());
 }
 
 void SimBoard::KeepEepromIn(const std::string& folder) {

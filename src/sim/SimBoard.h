@@ -73,6 +73,9 @@ public:
     // addresses and interrupt line.
     SimBoard(const SimBoardSpec& spec, uint32_t index);
     SimBoard(const SimBoard&) = delete;
+    // A board with a state folder keeps its FLASH contents there when it
+    // goes, as a real one keeps them across power cycles.
+    ~SimBoard();
     SimBoard& operator=(const SimBoard&) = delete;
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(m_lock); }
@@ -113,6 +116,7 @@ private:
     // kept there when none is), and every write is kept there.
     void KeepEepromIn(const std::string& folder);
 
+    std::string m_stateFolder;  // empty: nothing is kept between runs
     SimBoardSpec m_spec;
     std::mutex m_lock;
     SimLocalBus m_localBus;

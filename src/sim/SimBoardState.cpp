@@ -12,6 +12,24 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kEepromFile = "eeprom.bin";
+constexpr const char* kFlashFile = "flash.bin";
+
+// A kept file of exactly `bytes` bytes; nothing for any other.
+std::optional<std::vector<uint8_t>> ReadKeptFile(const fs::path& path, size_t bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != bytes || error) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (file.size() != bytes) return std::nullopt;
+    return file;
+}
+
+bool KeepFile(const std::string& boardFolder, const char* name, std::span<const uint8_t> bytes) {
+    std::error_code error;
+    fs::create_directories(boardFolder, error);
+    if (error) return false;
+    return !ReplaceFileWhole((fs::path(boardFolder) / name).string(), bytes);
+}
 
 }  // namespace
 
@@ -30,20 +48,21 @@ std::string BoardStateFolder(const std::string& stateDir, ChipType chip, uint32_
 }
 
 std::optional<EepromImage> LoadKeptEeprom(const std::string& boardFolder, size_t bytes) {
-    const fs::path path = fs::path(boardFolder) / kEepromFile;
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != bytes || error) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (file.size() != bytes) return std::nullopt;
+    const auto file = ReadKeptFile(fs::path(boardFolder) / kEepromFile, bytes);
+    if (!file) return std::nullopt;
     EepromImage image(bytes);
-    image.SetFileBytes(file);
+    image.SetFileBytes(*file);
     return image;
 }
 
 bool KeepEeprom(const std::string& boardFolder, const EepromImage& image) {
-    std::error_code error;
-    fs::create_directories(boardFolder, error);
-    if (error) return false;
-    return !ReplaceFileWhole((fs::path(boardFolder) / kEepromFile).string(), image.FileBytes());
+    return KeepFile(boardFolder, kEepromFile, image.FileBytes());
+}
+
+std::optional<std::vector<uint8_t>> LoadKeptFlash(const std::string& boardFolder, size_t bytes) {
+    return ReadKeptFile(fs::path(boardFolder) / kFlashFile, bytes);
+}
+
+bool KeepFlash(const std::string& boardFolder, std::span<const uint8_t> contents) {
+    return KeepFile(boardFolder, kFlashFile, contents);
 }

@@ -2,12 +2,15 @@
 // What a simulated board keeps across runs, as a real one keeps it across
 // power cycles: with a state folder (tarvik --sim-state DIR) each board has
 // a folder of its own there, named after its chip and bus position, that
-// holds one file per kind of non-volatile memory (the EEPROM image now,
-// FLASH contents beside it later). Without a state folder every run starts
+// holds one file per kind of non-volatile memory: the EEPROM image and the
+// FLASH contents. Without a state folder every run starts
 // from the reference board's contents.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "access/ChipTypes.h"
 #include "eeprom/EepromImage.h"
@@ -23,3 +26,9 @@ std::string BoardStateFolder(const std::string& stateDir, ChipType chip, uint32_
 std::optional<EepromImage> LoadKeptEeprom(const std::string& boardFolder, size_t bytes);
 // Keeps the image (in file form); false when it could not be stored.
 bool KeepEeprom(const std::string& boardFolder, const EepromImage& image);
+
+// The FLASH contents kept in the board's folder; nothing when none are kept
+// or the file does not hold `bytes` bytes.
+std::optional<std::vector<uint8_t>> LoadKeptFlash(const std::string& boardFolder, size_t bytes);
+// Keeps the contents; false when they could not be stored.
+bool KeepFlash(const std::string& boardFolder, std::span<const uint8_t> contents);

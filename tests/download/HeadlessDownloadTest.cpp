@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "ImageFixtures.h"
@@ -207,4 +210,32 @@ TEST(HeadlessDownload, BinaryToFlashOnTheSimulatorIsVerifiedAndReadBack) {
     const ProcessResult past = dir.Run(TARVIK_BINARY, {"--simulate=6273", "--read-flash", dir.Path("x.bin"), "--offset", "80000"});
     EXPECT_EQ(past.status, 1);
     EXPECT_THAT(past.out, HasSubstr("ERROR: Image exceeds FLASH limit - Offset is too large"));
+}
+
+// With a state folder the simulated board keeps its FLASH between runs, as a
+// real board keeps it across power cycles.
+TEST(HeadlessDownload, FlashProgrammedInOneRunIsReadBackInTheNext) {
+    ScratchDir dir;
+    const Bytes image = Counting(5000, 7);
+    const std::string file = dir.Write("app.bin", image);
+    const std::string state = dir.Path("state");
+    const ProcessResult programmed = dir.Run(
+        TARVIK_BINARY,
+        With({"--simulate=6273", "--sim-state", state, "--yes"}, DownloadArgs(file, "flash", "binary", {"--address", "0"})));
+    ASSERT_EQ(programmed.status, 0) << programmed.out << programmed.err;
+
+    const ProcessResult read =
+        dir.Run(TARVIK_BINARY, {"--simulate=6273", "--sim-state", state, "--read-flash", dir.Path("out.bin")});
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    std::ifstream in(dir.Path("out.bin"), std::ios::binary);
+    const std::vector<uint8_t> flash{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(flash.size(), image.size());
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+
+    // Without the folder the next run starts from the reference board's FLASH.
+    const ProcessResult fresh = dir.Run(TARVIK_BINARY, {"--simulate=6273", "--read-flash", dir.Path("fresh.bin")});
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    std::ifstream freshIn(dir.Path("fresh.bin"), std::ios::binary);
+    const std::vector<uint8_t> blank{std::istreambuf_iterator<char>(freshIn), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(std::equal(image.begin(), image.end(), blank.begin()));
 }
