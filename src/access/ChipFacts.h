@@ -76,6 +76,8 @@ inline constexpr ChipFacts kQ620Facts{
     .mailboxes = chip_facts::kQ620Mailboxes,
     .pciToLocalDoorbell = 0x1A0,
     .localToPciDoorbell = 0x1A4,
+    .region0Descriptor = std::nullopt,
+    .endianDescriptor = std::nullopt,
 };
 inline constexpr ChipFacts k6275Facts{
     .type = Chip6275,
@@ -87,6 +89,8 @@ inline constexpr ChipFacts k6275Facts{
     .mailboxes = {},
     .pciToLocalDoorbell = std::nullopt,
     .localToPciDoorbell = std::nullopt,
+    .region0Descriptor = std::nullopt,
+    .endianDescriptor = std::nullopt,
 };
 
 // Chip types 1 to 4, in user-interface order.

@@ -157,7 +157,9 @@ TEST_P(WindowRestored, AfterEveryExit) {
     const bool programmed = Programmer().ProgramFlash(Pattern(0x3000), 0x1000);
 
     EXPECT_EQ(programmed, GetParam().message == nullptr);
-    if (GetParam().message) EXPECT_THAT(status.messages, Contains(HasSubstr(GetParam().message)));
+    if (GetParam().message) {
+        EXPECT_THAT(status.messages, Contains(HasSubstr(GetParam().message)));
+    }
     EXPECT_EQ(Registers(board), before);
     // The last register writes the recording shows are the saved values going back.
     const auto calls = api.Calls();
@@ -198,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       b.Flash()->Faults().stuckBits = 0x04;
                   },
                   "ERROR: Verify failed at offset 01800h"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FlashProgramming, IopServiceProgramsVerifiesAndReads) {
     SimBoard& board = Open(ChipQ620);

@@ -84,6 +84,6 @@ TEST_P(DetailButtons, OpenTheirDialogAndOkReachesTheChipAsTheProtocolSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalAndRunTimeViews, DetailButtons, ::testing::Values(3, 6, 9, 11, 17, 21, 28, 30),
-                         [](const auto& info) { return "View" + std::to_string(info.param); });
+                         [](const auto& testInfo) { return "View" + std::to_string(testInfo.param); });
 
 }  // namespace
