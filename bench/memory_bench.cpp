@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RawPeer.h"
+#include "SerialBenchLink.h"
 #include "access/DeviceContext.h"
 #include "memory/MemoryWindowModel.h"
 #include "serial/IopFrames.h"
@@ -18,29 +19,9 @@
 
 namespace {
 
-class Quiet : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-};
-
 constexpr int kUnitBytes = 4;
 constexpr uint32_t kAddress = 0x1000;
 constexpr uint32_t kUnits = MemoryBlock::kBytes / kUnitBytes;
-
-// A connected serial access object on an emulated 6273 board.
-struct Link {
-    Link() : ctx(api, prompter, sleeper), access(ctx) {
-        std::string error;
-        access.UseLocalBoard(PtyBoard::Create(Chip6273, {}, error));
-        ctx.m_pAccess = &access;
-        ctx.m_mode = ModeSerial;
-    }
-    SimQivApi api{SimBus::ForChips(std::vector<ChipType>{})};
-    Quiet prompter;
-    RealSleeper sleeper;
-    DeviceContext ctx;
-    CSerialChipAccess access;
-};
 
 void SerialReadBlock(benchmark::State& state) {
     Link link;

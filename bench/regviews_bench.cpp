@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RawPeer.h"
+#include "SerialBenchLink.h"
 #include "access/DeviceContext.h"
 #include "app/FrameTables.h"
 #include "app/TarvikApp.h"
@@ -22,11 +23,6 @@
 #include "sim/monitor/PtyBoard.h"
 
 namespace {
-
-class Quiet : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-};
 
 constexpr int kLocal6273 = 9;
 constexpr int kCpuView = 23;  // serial mode only
@@ -45,21 +41,6 @@ void OpenEveryView(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenEveryView)->Arg(Chip6271)->Arg(Chip6273)->Arg(ChipQ620)->Arg(Chip6275)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// A connected serial access object on an emulated 6273 board.
-struct Link {
-    Link() : ctx(api, prompter, sleeper), access(ctx) {
-        std::string error;
-        access.UseLocalBoard(PtyBoard::Create(Chip6273, {}, error));
-        ctx.m_pAccess = &access;
-        ctx.m_mode = ModeSerial;
-    }
-    SimQivApi api{SimBus::ForChips(std::vector<ChipType>{})};
-    Quiet prompter;
-    RealSleeper sleeper;
-    DeviceContext ctx;
-    CSerialChipAccess access;
-};
 
 size_t RegistersLoaded(const RegisterGroup& group) {
     size_t count = 0;
