@@ -20,8 +20,8 @@ protected:
 };
 
 TEST_F(DialogWidget, AStatusBitCannotBeClickedOn) {
-    BitFieldModel model = Model(DialogId::LocalMiscControl, 0x00);
-    CBitFieldDialog dialog(model, nullptr);
+    BitFieldModel fields = Model(DialogId::LocalMiscControl, 0x00);
+    CBitFieldDialog dialog(fields, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Local Miscellaneous Control Register");
     auto* done = qobject_cast<QCheckBox*>(dialog.Button(2));
     done->click();
@@ -31,22 +31,22 @@ TEST_F(DialogWidget, AStatusBitCannotBeClickedOn) {
     EXPECT_TRUE(io->isChecked());
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(model.Value(), 0x01u);
+    EXPECT_EQ(fields.Value(), 0x01u);
 }
 
 TEST_F(DialogWidget, RadioButtonsShowAndChooseTheCode) {
-    BitFieldModel model = Model(DialogId::Region1Descriptor, 0x2);
-    CBitFieldDialog dialog(model, nullptr);
+    BitFieldModel fields = Model(DialogId::Region1Descriptor, 0x2);
+    CBitFieldDialog dialog(fields, nullptr);
     EXPECT_TRUE(dialog.Button(0, 2)->isChecked());  // "32 bit"
     dialog.Button(0, 1)->click();
     EXPECT_FALSE(dialog.Button(0, 2)->isChecked());
     dialog.accept();
-    EXPECT_EQ(model.Value(), 0x1u);
+    EXPECT_EQ(fields.Value(), 0x1u);
 }
 
 TEST_F(DialogWidget, BadDigitsKeepTheDialogOpenWithTheFieldSelected) {
-    BitFieldModel model = Model(DialogId::Region1Descriptor, 0);
-    CBitFieldDialog dialog(model, nullptr);
+    BitFieldModel fields = Model(DialogId::Region1Descriptor, 0);
+    CBitFieldDialog dialog(fields, nullptr);
     dialog.show();
     TypeInto(dialog.Edit(1), "Z");
     dialog.accept();
@@ -57,8 +57,8 @@ TEST_F(DialogWidget, BadDigitsKeepTheDialogOpenWithTheFieldSelected) {
 }
 
 TEST_F(DialogWidget, StatusBoxesStandApartAndAnInvertedOneStaysChecked) {
-    BitFieldModel model = Model(DialogId::InterruptControlStatus6271, 0);
-    CBitFieldDialog dialog(model, nullptr);
+    BitFieldModel fields = Model(DialogId::InterruptControlStatus6271, 0);
+    CBitFieldDialog dialog(fields, nullptr);
     QStringList groups;
     for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) groups << box->title();
     EXPECT_EQ(groups, (QStringList{"Control", "Status"}));
@@ -70,8 +70,8 @@ TEST_F(DialogWidget, StatusBoxesStandApartAndAnInvertedOneStaysChecked) {
 }
 
 TEST_F(DialogWidget, ADisplayOnlyDialogShowsItsNumbersAndOnlyCloses) {
-    BitFieldModel model = Model(DialogId::HiddenRegister1, 0x00005A00);
-    CBitFieldDialog dialog(model, nullptr);
+    BitFieldModel fields = Model(DialogId::HiddenRegister1, 0x00005A00);
+    CBitFieldDialog dialog(fields, nullptr);
     EXPECT_EQ(dialog.Edit(1)->text(), "5a");
     EXPECT_TRUE(dialog.Edit(1)->isReadOnly());
     QStringList buttons;
