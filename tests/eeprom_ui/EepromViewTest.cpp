@@ -15,12 +15,9 @@
 #include <memory>
 
 #include "../regviews_ui/WidgetEvents.h"
-#include "app/Backend.h"
-#include "app/ui/MainFrame.h"
-#include "app/ui/SplashWnd.h"
-#include "app/ui/ToolWindowCatalog.h"
 #include "SimulatedBoard.h"
 #include "eeprom/EepromFile.h"
+#include "support/SimulatedProgram.h"
 
 namespace {
 
@@ -164,31 +161,6 @@ TEST(EepromView, FileUtilityEditsFilesOnly) {
     std::filesystem::remove(path);
 }
 
-// The program's main window on one simulated chip, in PCI mode or, after
-// connecting to the emulated board, in serial mode.
-struct Program {
-    Program(ChipType chip, bool serial) {
-        CommandLine options;
-        options.simulate = true;
-        options.simulatedChips = {chip};
-        app = std::make_unique<CTarvikApp>(MakeBackend(options), prompter);
-        frame = std::make_unique<CMainFrame>(*app, ProgramToolWindows());
-        app->Context().SetFrame(frame.get());
-        QObject::disconnect(frame->Splash(), nullptr, frame.get(), nullptr);
-        frame->Splash()->Dismiss();
-        frame->Startup("/nonexistent/Tarvik.qiv");
-        app->ConnectAtStartup(options);
-        if (serial) connected = frame->RunConnectCommand();
-        Settle();
-    }
-    ~Program() { app->Context().SetFrame(nullptr); }
-
-    ScriptedPrompter prompter;
-    std::unique_ptr<CTarvikApp> app;
-    std::unique_ptr<CMainFrame> frame;
-    bool connected = false;
-};
-
 TEST(EepromView, OpensFromSerialEepromInBothModes) {
     struct Case {
         ChipType chip;
@@ -202,13 +174,14 @@ TEST(EepromView, OpensFromSerialEepromInBothModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << ChipLabel(c.chip) << (c.serial ? " serial" : " PCI"));
-        Program program(c.chip, c.serial);
+        ScriptedPrompter prompter;
+        SimulatedProgram program(prompter, c.chip, c.serial);
         ASSERT_EQ(program.connected, c.serial);
         program.frame->RunCommand(CmdSerialEeprom);
         auto* view = qobject_cast<CEepromView*>(program.frame->ToolWidget(c.view));
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->Editor().LastImage().Field(c.chip == ChipQ620 ? 0xD6 : 0x02, 2), kQivVendorId);
-        EXPECT_TRUE(program.prompter.Shown().empty()) << program.prompter.Shown().front();
+        EXPECT_TRUE(prompter.Shown().empty()) << prompter.Shown().front();
         view->close();
         Settle();
         EXPECT_EQ(program.frame->ToolWidget(c.view), nullptr);

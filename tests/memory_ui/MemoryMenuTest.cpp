@@ -10,33 +10,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/Backend.h"
-#include "app/TarvikApp.h"
-#include "app/ui/MainFrame.h"
 #include "console/ConsoleSession.h"
 #include "console/ui/ConsolePane.h"
 #include "memory/ui/MemoryWindow.h"
 #include "regviews_ui/WidgetEvents.h"
+#include "support/SimulatedProgram.h"
 
 namespace {
 
 // The program as `tarvik --simulate` starts it, with its main window.
-class SimulatedProgram : public ::testing::Test {
+class MemoryMenu : public ::testing::Test {
 protected:
-    SimulatedProgram() {
-        options.simulate = true;
-        options.simulatedChips = {Chip6273};
-        app = std::make_unique<CTarvikApp>(MakeBackend(options), prompter);
-        frame = std::make_unique<CMainFrame>(*app, ProgramToolWindows());
-        app->Context().SetFrame(frame.get());
-        QObject::disconnect(frame->Splash(), nullptr, frame.get(), nullptr);
-        frame->Splash()->Dismiss();
-        frame->Startup("/nonexistent/Tarvik.qiv");
-        app->ConnectAtStartup(options);
-        Settle();
-    }
-    ~SimulatedProgram() override { app->Context().SetFrame(nullptr); }
-
     CMemoryWindow* OpenByMenu() {
         QAction* memory = frame->CommandAction(CmdMemory);
         EXPECT_TRUE(memory->isEnabled());
@@ -70,12 +54,12 @@ protected:
     }
 
     TextPrompter prompter{stderr, PromptAnswer::No};
-    CommandLine options;
-    std::unique_ptr<CTarvikApp> app;
-    std::unique_ptr<CMainFrame> frame;
+    SimulatedProgram program{prompter, Chip6273};
+    CTarvikApp* app = program.app.get();
+    CMainFrame* frame = program.frame.get();
 };
 
-TEST_F(SimulatedProgram, MemoryOpensInPciModeAndWritesWhatTheConsoleShows) {
+TEST_F(MemoryMenu, MemoryOpensInPciModeAndWritesWhatTheConsoleShows) {
     ASSERT_EQ(app->Context().m_mode, ModePci);
     CMemoryWindow* window = OpenByMenu();
     ASSERT_NE(window, nullptr);
@@ -89,7 +73,7 @@ TEST_F(SimulatedProgram, MemoryOpensInPciModeAndWritesWhatTheConsoleShows) {
     EXPECT_TRUE(frame->CommandAction(CmdMemory)->isEnabled());
 }
 
-TEST_F(SimulatedProgram, MemoryOpensInSerialModeOnTheEmulatedBoard) {
+TEST_F(MemoryMenu, MemoryOpensInSerialModeOnTheEmulatedBoard) {
     ASSERT_EQ(app->SerialConnect(), 1);
     frame->UpdateModeDisplay();
     CMemoryWindow* window = OpenByMenu();
