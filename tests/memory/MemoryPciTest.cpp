@@ -6,7 +6,7 @@
 #include "access/HexFormat.h"
 #include "access/ParseHex.h"
 #include "console/ConsoleFixture.h"
-#include "memory/MemoryWindowModel.h"
+#include "MemoryModelSteps.h"
 
 namespace {
 
@@ -19,23 +19,14 @@ protected:
         prompter.Clear();
         model = std::make_unique<MemoryWindowModel>(Ctx());
         s0 = Variable("s0");
-        auto lock = Board().Lock();
-        for (uint32_t at = 0; at < 0x400; ++at) Board().Ram().SetByte(at, static_cast<uint8_t>(at));
+        FillRamWithAddressBytes(Board(), 0x400);
     }
     void Preset(uint32_t address, uint32_t count, uint8_t byte) {
         auto lock = Board().Lock();
         for (uint32_t at = address; at < address + count; ++at) Board().Ram().SetByte(at, byte);
     }
-    std::vector<uint8_t> RamBytes(uint32_t address, size_t count) {
-        std::vector<uint8_t> bytes;
-        for (size_t i = 0; i < count; ++i) bytes.push_back(Ram(address + static_cast<uint32_t>(i)));
-        return bytes;
-    }
-    void Read(const std::string& offset, int width) {
-        model->SetOffsetText(offset);
-        model->SetWidth(width);
-        ASSERT_TRUE(model->ReadBlock());
-    }
+    std::vector<uint8_t> RamBytes(uint32_t address, size_t count) { return ::RamBytes(Board(), address, count); }
+    void Read(const std::string& offset, int width) { ReadBlockAt(*model, offset, width); }
 
     std::unique_ptr<MemoryWindowModel> model;
     uint32_t s0 = 0;

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "access/HexFormat.h"
-#include "memory/MemoryWindowModel.h"
+#include "MemoryModelSteps.h"
 #include "serial/EmulatedBoard.h"
 
 namespace {
@@ -19,20 +19,10 @@ protected:
         ctx.m_mode = ModeSerial;
         prompter.Clear();
         model = std::make_unique<MemoryWindowModel>(ctx);
-        auto lock = Sim().Lock();
-        for (uint32_t at = 0; at < 0x400; ++at) Sim().Ram().SetByte(at, static_cast<uint8_t>(at));
+        FillRamWithAddressBytes(Sim(), 0x400);
     }
-    std::vector<uint8_t> RamBytes(uint32_t address, size_t count) {
-        auto lock = Sim().Lock();
-        std::vector<uint8_t> bytes;
-        for (size_t i = 0; i < count; ++i) bytes.push_back(Sim().Ram().Byte(address + static_cast<uint32_t>(i)));
-        return bytes;
-    }
-    void Read(const std::string& offset, int width) {
-        model->SetOffsetText(offset);
-        model->SetWidth(width);
-        ASSERT_TRUE(model->ReadBlock());
-    }
+    std::vector<uint8_t> RamBytes(uint32_t address, size_t count) { return ::RamBytes(Sim(), address, count); }
+    void Read(const std::string& offset, int width) { ReadBlockAt(*model, offset, width); }
 
     std::unique_ptr<MemoryWindowModel> model;
 };
