@@ -60,7 +60,8 @@ std::optional<std::string> FollowLinks(std::string path, std::string& fault) {
 
 }  // namespace
 
-std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes,
+                                            FileDurability durability) {
     std::string fault;
     const auto target = FollowLinks(path, fault);
     if (!target) return fault;
@@ -82,7 +83,7 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<c
     std::optional<std::string> failure;
     if (!WriteAll(fd, bytes))
         failure = SystemReason("cannot write");
-    else if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
+    else if (fchmod(fd, mode) != 0 || (durability == FileDurability::Synced && fsync(fd) != 0))
         failure = SystemReason("cannot complete");
     // The owner is kept where the user may keep it (root saving a user's file).
     if (!failure && exists && (existing.st_uid != geteuid() || existing.st_gid != getegid()))
