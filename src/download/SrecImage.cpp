@@ -1,5 +1,6 @@
 #include "download/SrecImage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -93,19 +94,21 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
     // so decoding them also finds it; their sum is the checksum test.
     size_t pairCount = 0;
     unsigned sum = 0;
-    if (type.kind != RecordKind::Skip) {
-        pos = start + 2;
-        size_t wanted = 1;  // the count, then what it covers
-        while (pairCount < wanted && text.size() - pos >= 2) {
+    // Decodes pairs up to the `end`th, stopping at one that is not hex.
+    const auto decodeUpTo = [&](size_t end) {
+        for (; pairCount < end; ++pairCount, pos += 2) {
             const int8_t high = kHexValue[text[pos]];
             const int8_t low = kHexValue[text[pos + 1]];
-            if ((high | low) < 0) break;
-            const auto value = static_cast<uint8_t>(high << 4 | low);
-            if (pairCount == 0) wanted = 1u + value;
-            m_bytes[pairCount++] = value;
-            sum += value;
-            pos += 2;
+            if ((high | low) < 0) return;
+            m_bytes[pairCount] = static_cast<uint8_t>(high << 4 | low);
+            sum += m_bytes[pairCount];
         }
+    };
+    if (type.kind != RecordKind::Skip) {
+        pos = start + 2;
+        const size_t pairsInText = (text.size() - pos) / 2;
+        decodeUpTo(std::min<size_t>(1, pairsInText));
+        if (pairCount == 1) decodeUpTo(std::min<size_t>(1u + m_bytes[0], pairsInText));
     }
     const size_t stop = pos;
     while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
