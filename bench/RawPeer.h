@@ -1,9 +1,11 @@
 #pragma once
-// A pty pair with a peer thread that answers every frame with one fixed
-// reply: the floor a serial exchange is measured against.
+// A pty pair with a peer that answers every frame with one fixed reply: the
+// floor a serial exchange is measured against. The peer is a thread, or a
+// process of its own where the board it stands in for is one.
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,11 +15,13 @@
 
 #include "serial/IopFrames.h"
 
-// The baseline: the same frames over a raw pty pair, answered by a thread
+// The baseline: the same frames over a raw pty pair, answered by a peer
 // that sends a fixed reply for every frame; no reader thread, no routing.
 class RawPeer {
 public:
-    explicit RawPeer(std::string reply) : m_reply(std::move(reply)) {
+    enum Peer { PeerThread, PeerProcess };
+
+    explicit RawPeer(std::string reply, Peer peer = PeerThread) : m_reply(std::move(reply)) {
         m_master = posix_openpt(O_RDWR | O_NOCTTY);
         grantpt(m_master);
         unlockpt(m_master);
@@ -26,11 +30,24 @@ public:
         tcgetattr(m_host, &t);
         cfmakeraw(&t);
         tcsetattr(m_host, TCSANOW, &t);
-        m_thread = std::thread([this] { Serve(); });
+        if (peer == PeerThread) {
+            m_thread = std::thread([this] { Serve(); });
+            return;
+        }
+        // The child only polls, reads and writes, which is safe after a
+        // fork from a threaded program.
+        m_child = fork();
+        if (m_child == 0) {
+            close(m_host);
+            Serve();
+            _exit(0);
+        }
+        if (m_child < 0) std::abort();
     }
     ~RawPeer() {
         close(m_host);  // the peer's read ends
-        m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
+        if (m_child > 0) waitpid(m_child, nullptr, 0);
         close(m_master);
     }
     void RoundTrip(const std::string& frame) {
@@ -59,4 +76,5 @@ private:
     int m_master = -1;
     int m_host = -1;
     std::thread m_thread;
+    pid_t m_child = -1;
 };

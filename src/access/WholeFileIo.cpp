@@ -58,9 +58,23 @@ std::optional<std::string> FollowLinks(std::string path, std::string& fault) {
     return std::nullopt;
 }
 
+// Renames the complete temporary file over the target. A cached file is
+// swapped with an existing target instead, and the old one removed: a
+// rename that replaces a file makes ext4 write the new file out at once,
+// which is what a cached file spares.
+bool MoveIntoPlace(const char* temp, const std::string& target, bool exists, FileDurability durability) {
+    if (exists && durability == FileDurability::Cached &&
+        renameat2(AT_FDCWD, temp, AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        unlink(temp);  // now the old file
+        return true;
+    }
+    return std::rename(temp, target.c_str()) == 0;
+}
+
 }  // namespace
 
-std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes) {
+std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes,
+                                            FileDurability durability) {
     std::string fault;
     const auto target = FollowLinks(path, fault);
     if (!target) return fault;
@@ -82,13 +96,13 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<c
     std::optional<std::string> failure;
     if (!WriteAll(fd, bytes))
         failure = SystemReason("cannot write");
-    else if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
+    else if (fchmod(fd, mode) != 0 || (durability == FileDurability::Synced && fsync(fd) != 0))
         failure = SystemReason("cannot complete");
     // The owner is kept where the user may keep it (root saving a user's file).
     if (!failure && exists && (existing.st_uid != geteuid() || existing.st_gid != getegid()))
         (void)!fchown(fd, existing.st_uid, existing.st_gid);
     if (close(fd) != 0 && !failure) failure = SystemReason("cannot complete");
-    if (!failure && std::rename(temp.data(), target->c_str()) != 0) failure = SystemReason("cannot replace it");
+    if (!failure && !MoveIntoPlace(temp.data(), *target, exists, durability)) failure = SystemReason("cannot replace it");
     if (failure) unlink(temp.data());
     return failure;
 }

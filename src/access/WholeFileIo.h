@@ -16,8 +16,16 @@
 #include <string>
 #include <vector>
 
+// Whether the bytes are on the disk before the rename. The files the
+// program keeps (properties, EEPROM images, the simulator's state) are;
+// an output made from a file the user still has (tarvik-image's, like a
+// compiler's) is left to the page cache, which spares waiting for the disk.
+// Readers see the old file or the whole new one either way.
+enum class FileDurability { Synced, Cached };
+
 // The reason on failure; the target is then untouched.
-std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes);
+std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes,
+                                            FileDurability durability = FileDurability::Synced);
 
 struct FileFault {
     enum Kind { Missing, NotRegular, TooLarge, Unreadable };

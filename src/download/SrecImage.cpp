@@ -1,5 +1,6 @@
 #include "download/SrecImage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -40,34 +41,19 @@ RecordType TypeOf(uint8_t digit) {
     }
 }
 
-// The bytes the records of `text` take, read from its line lengths: after
-// its type a data line holds the pairs of count, address, data and checksum,
-// and each record is a header and its data padded to 4 bytes; then the end
-// record. Exact for well-formed text of any line shape and line end.
-size_t RecordBytesOf(std::span<const uint8_t> text) {
-    constexpr size_t kTypeChars = 2;
-    constexpr size_t kCountAndChecksumBytes = 2;
-    size_t total = kRecordHeaderBytes;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t start = pos;
-        while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
-        const size_t pairs = pos - start >= kTypeChars ? (pos - start - kTypeChars) / 2 : 0;
-        const RecordType type = pos - start >= kTypeChars ? TypeOf(text[start + 1]) : RecordType{};
-        if (type.kind == RecordKind::Data && pairs > type.addressBytes + kCountAndChecksumBytes) {
-            const size_t dataBytes = pairs - type.addressBytes - kCountAndChecksumBytes;
-            total += kRecordHeaderBytes + AlignUp4(dataBytes);
-        }
-        while (pos < text.size() && IsLineEnd(text[pos])) ++pos;
-    }
-    return total;
-}
+// Room for the records of `text`, sized once from its length. Every byte of
+// a record line is two hex digits: a line of n characters holds its type,
+// count, address (2 bytes at least) and checksum and at most (n - 10) / 2
+// data bytes, so its record (header, data, padding) is at most 6 + n / 2
+// bytes, which is never more than the line itself (a line with data has at
+// least 12 characters). The end record comes on top.
+size_t RecordBytesBound(std::span<const uint8_t> text) { return text.size() + kRecordHeaderBytes; }
 
 // Walks the lines of an S-record text and writes their records.
 class SrecParser {
 public:
     SrecParser(bool bigEndian, std::span<const uint8_t> text)
-        : m_layout(RecordLayout::Uniform(bigEndian, true)), m_writer(m_layout, RecordBytesOf(text)) {}
+        : m_layout(RecordLayout::Uniform(bigEndian, true)), m_writer(m_layout, RecordBytesBound(text)) {}
 
     std::optional<ImageError> Parse(std::span<const uint8_t> text);
     CompressedImage Finish() { return CompressedImage{m_writer.Finish(), m_layout, m_entryPoint}; }
@@ -103,18 +89,26 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
     const bool blank = IsLineEnd(text[start]);
     const RecordType type = (!blank && text.size() - start >= 2) ? TypeOf(text[start + 1]) : RecordType{};
 
-    // Hex pairs from the count byte on: count, address, data, checksum. On a
-    // record line they run up to its line end, so decoding them also finds it.
+    // Hex pairs from the count byte on: count, address, data, checksum, as
+    // many as the count says. On a record line they run up to its line end,
+    // so decoding them also finds it; their sum is the checksum test.
     size_t pairCount = 0;
-    if (type.kind != RecordKind::Skip) {
-        pos = start + 2;
-        while (pairCount < m_bytes.size() && text.size() - pos >= 2) {
+    unsigned sum = 0;
+    // Decodes pairs up to the `end`th, stopping at one that is not hex.
+    const auto decodeUpTo = [&](size_t end) {
+        for (; pairCount < end; ++pairCount, pos += 2) {
             const int8_t high = kHexValue[text[pos]];
             const int8_t low = kHexValue[text[pos + 1]];
-            if ((high | low) < 0) break;
-            m_bytes[pairCount++] = static_cast<uint8_t>(high << 4 | low);
-            pos += 2;
+            if ((high | low) < 0) return;
+            m_bytes[pairCount] = static_cast<uint8_t>(high << 4 | low);
+            sum += m_bytes[pairCount];
         }
+    };
+    if (type.kind != RecordKind::Skip) {
+        pos = start + 2;
+        const size_t pairsInText = (text.size() - pos) / 2;
+        decodeUpTo(std::min<size_t>(1, pairsInText));
+        if (pairCount == 1) decodeUpTo(std::min<size_t>(1u + m_bytes[0], pairsInText));
     }
     const size_t stop = pos;
     while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
@@ -138,8 +132,6 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
             FormatReason("the line holds %zu bytes after its count, the count says %u", pairCount - 1, count));
     }
 
-    unsigned sum = 0;
-    for (unsigned i = 0; i <= count; ++i) sum += m_bytes[i];
     if ((sum & 0xFF) != 0xFF)
         return LineFault(FormatReason("checksum %02Xh does not match the record (expected %02Xh)", m_bytes[count],
                                       static_cast<unsigned>(0xFF - ((sum - m_bytes[count]) & 0xFF))));

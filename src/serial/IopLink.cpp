@@ -78,12 +78,19 @@ bool IopLink::SendCommand(char command, std::string_view argument) {
 }
 
 std::optional<std::string> IopLink::NextReply(std::chrono::milliseconds timeout) {
-    if (!m_router.ReplyEvent().WaitFor(timeout)) return std::nullopt;
-    std::string reply = m_router.TakeReply();
-    if (reply.empty()) return std::nullopt;
-    if (m_unanswered > 0) --m_unanswered;
-    m_lastHeard = Clock::now();
-    return reply;
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        std::string reply = m_router.TakeReply();
+        if (!reply.empty()) {
+            if (m_unanswered > 0) --m_unanswered;
+            m_lastHeard = Clock::now();
+            return reply;
+        }
+        // Finding the queue empty reset the event, so a wait that ends set
+        // means a reply came (or one that was just taken set it late).
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (!m_router.ReplyEvent().WaitFor(left)) return std::nullopt;
+    }
 }
 
 void IopLink::SettleEarlierTries() {

@@ -2,32 +2,28 @@
 // A manual-reset event: stays set until someone resets it, so a wake-up
 // that comes before the wait is not lost. The serial reader sets it; the
 // waiting sender waits with a time-out and resets it.
+//
+// The event is one word the kernel can wait on (a Linux futex): setting,
+// resetting and a wait that finds the event set take no system call, a
+// sleeping caller costs the reader one wake-up and nothing else. The caller
+// does not spin before it sleeps: a tty hands written bytes on through work
+// queued on the writer's CPU, and a spinning caller would hold that CPU
+// while its command is still on the way.
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 
 class LinkEvent {
 public:
-    void Set() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_set = true;
-        }
-        m_changed.notify_all();
-    }
-    void Reset() {
-        std::lock_guard lock(m_mutex);
-        m_set = false;
-    }
+    void Set();
+    void Reset() { Flag().store(0); }
     // True when the event is set or becomes set within `timeout`.
-    bool WaitFor(std::chrono::milliseconds timeout) {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [this] { return m_set; });
-    }
+    bool WaitFor(std::chrono::microseconds timeout);
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_set = false;
+    std::atomic_ref<uint32_t> Flag() { return std::atomic_ref<uint32_t>(m_set); }
+
+    alignas(std::atomic_ref<uint32_t>::required_alignment) uint32_t m_set = 0;  // the futex word: 1 while set
+    std::atomic<int> m_sleepers{0};
 };

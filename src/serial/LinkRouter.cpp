@@ -41,8 +41,19 @@ void LinkRouter::Deliver(std::string_view bytes) {
 }
 
 void LinkRouter::RouteReplyText(std::string_view pending, std::string& terminal) {
+    // The event is set once the lock is given up, so that the waiting caller
+    // that sees it can take the reply at once.
+    bool completed = false;
+    {
+        std::lock_guard lock(m_linkLock);
+        completed = CollectReplies(pending, terminal);
+    }
+    if (completed) m_replyEvent.Set();
+}
+
+bool LinkRouter::CollectReplies(std::string_view pending, std::string& terminal) {
     const bool echo = m_showProtocolMsgs.load();
-    std::unique_lock lock(m_linkLock);
+    bool completed = false;
     while (!pending.empty()) {
         if (!m_insideReply) {
             const size_t soh = pending.find(iop::kSoh);
@@ -74,8 +85,9 @@ void LinkRouter::RouteReplyText(std::string_view pending, std::string& terminal)
         if (echo) terminal += m_replyBuffer;
         if (m_replies.size() < kMaxQueuedReplies) m_replies.push_back(std::move(m_replyBuffer));
         m_replyBuffer.clear();
-        m_replyEvent.Set();
+        completed = true;
     }
+    return completed;
 }
 
 void LinkRouter::RouteXmodemText(std::string_view text) {
@@ -98,7 +110,12 @@ void LinkRouter::RouteXmodemText(std::string_view text) {
 
 std::string LinkRouter::TakeReply() {
     std::lock_guard lock(m_linkLock);
-    if (m_replies.empty()) return {};
+    // Reset even when nothing was queued: the event may have been set for a
+    // reply that was taken before the reader got to set it.
+    if (m_replies.empty()) {
+        m_replyEvent.Reset();
+        return {};
+    }
     std::string reply = std::move(m_replies.front());
     m_replies.pop_front();
     if (m_replies.empty()) m_replyEvent.Reset();

@@ -42,7 +42,8 @@ public:
 
     // Reply side. Complete replies (SOH through CR) queue up in the order
     // they came, so that a caller can account for every one; the event is
-    // set while the queue is not empty.
+    // set while the queue is not empty (and may stay set a moment after the
+    // last reply was taken, until TakeReply finds the queue empty).
     static constexpr size_t kMaxReplyLength = 4096;  // longer is noise, not a reply
     static constexpr size_t kMaxQueuedReplies = 64;
     LinkEvent& ReplyEvent() { return m_replyEvent; }
@@ -59,6 +60,9 @@ public:
 
 private:
     void RouteReplyText(std::string_view text, std::string& terminal);
+    // With m_linkLock held: queues the replies `text` completes; true when it
+    // completed any.
+    bool CollectReplies(std::string_view text, std::string& terminal);
     void RouteXmodemText(std::string_view text);
 
     std::atomic<LinkMode> m_mode{LinkTerminal};

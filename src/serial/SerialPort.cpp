@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr size_t kReadChunk = 200;
+constexpr size_t kReadChunk = 1024;
 constexpr int kWriteMarginMs = 1000;
 
 struct BaudSpeed {
@@ -166,13 +166,16 @@ void SerialPort::ReaderLoop() {
         if (fds[1].revents != 0) break;
         const short events = fds[0].revents;
         if (events == 0) continue;
+        // Poll said there are bytes: one read takes them all, unless they
+        // fill the buffer and more may wait.
         bool received = false;
-        while (m_connected) {
-            const size_t count = Read(buffer.data(), buffer.size());
+        size_t count = 0;
+        do {
+            count = Read(buffer.data(), buffer.size());
             if (count == 0) break;
             received = true;
             m_receiver(std::string_view(buffer.data(), count));
-        }
+        } while (count == buffer.size() && m_connected);
         // A device that hung up (the far end of a pty closed, an adapter
         // unplugged) reports it on every poll; stop watching it.
         if (!received && (events & (POLLHUP | POLLERR | POLLNVAL))) {

@@ -30,8 +30,10 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    static std::optional<std::string> Replace(const std::string& path, std::string_view text) {
-        return ReplaceFileWhole(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    static std::optional<std::string> Replace(const std::string& path, std::string_view text,
+                                              FileDurability durability = FileDurability::Synced) {
+        return ReplaceFileWhole(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                durability);
     }
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {})); }
 
@@ -53,15 +55,25 @@ TEST_F(WholeFileIo, ALinkIsFollowedAndStaysALink) {
     EXPECT_EQ(Entries(), 4u);  // no temporary file left behind
 }
 
-TEST_F(WholeFileIo, AReplacedFileKeepsItsMode) {
+// A cached replace swaps the new file in and removes the old one rather
+// than renaming over it; the result must be the same.
+TEST_F(WholeFileIo, AReplacedFileKeepsItsModeSyncedOrCached) {
     const std::string path = PathOf("private.bin");
-    Put(path, "old");
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-    EXPECT_EQ(Replace(path, "new"), std::nullopt);
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
-    EXPECT_EQ(Contents(path), "new");
+    fs::create_symlink("private.bin", PathOf("link.bin"));
+    for (const FileDurability durability : {FileDurability::Synced, FileDurability::Cached}) {
+        Put(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(Replace(PathOf("link.bin"), "new", durability), std::nullopt);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_EQ(Contents(path), "new");
+        EXPECT_TRUE(fs::is_symlink(PathOf("link.bin")));
+        EXPECT_EQ(Entries(), 2u);  // neither the old file nor a temporary one is left
+    }
+    // A new file is made either way.
+    EXPECT_EQ(Replace(PathOf("fresh.bin"), "made", FileDurability::Cached), std::nullopt);
+    EXPECT_EQ(Contents(PathOf("fresh.bin")), "made");
 }
 
 TEST_F(WholeFileIo, TargetsThatAreNotRegularFilesAreRefusedAndKept) {

@@ -53,6 +53,18 @@ TEST_F(LinkRouterTest, RepliesAreTakenOneByOneInTheOrderTheyCame) {
     EXPECT_EQ(router.TakeReply(), "");
 }
 
+// The reader sets the event after it lets go of the queue, so a caller may
+// take the reply before the event is set; finding the queue empty must
+// clear that late setting, or the next wait would return at once forever.
+TEST_F(LinkRouterTest, FindingNoReplyClearsAnEventSetLate) {
+    router.SetMode(LinkReply);
+    router.Deliver("\x01" "1\r");
+    EXPECT_EQ(router.TakeReply(), "\x01" "1\r");
+    router.ReplyEvent().Set();  // the reader's late setting
+    EXPECT_EQ(router.TakeReply(), "");
+    EXPECT_FALSE(ReplyReady());
+}
+
 TEST_F(LinkRouterTest, DiscardingForgetsQueuedRepliesAndHalfAReply) {
     router.SetMode(LinkReply);
     router.Deliver("\x01" "9\r\x01" "12");

@@ -76,7 +76,7 @@ int Info(const ImageOptions& options, const LoadedImage& loaded) {
 int Flatten(const ImageOptions& options, const LoadedImage& loaded) {
     auto flat = FlattenImage(loaded.image, options.fixed512k);
     if (!flat) return Fail(options.input, flat.Error());
-    if (auto fault = ReplaceFileWhole(options.output, flat.Value().bytes)) return Fail(options.output, *fault);
+    if (auto fault = ReplaceFileWhole(options.output, flat.Value().bytes, FileDurability::Cached)) return Fail(options.output, *fault);
     std::printf("base %08Xh, size %zu bytes\n", flat.Value().base, flat.Value().bytes.size());
     return 0;
 }
@@ -85,7 +85,7 @@ int Compress(const ImageOptions& options, const LoadedImage& loaded) {
     // The records are checked as flatten and download check them.
     if (auto records = ReadRecords(loaded.image.bytes, loaded.image.layout); !records)
         return Fail(options.input, records.Error());
-    if (auto fault = ReplaceFileWhole(options.output, loaded.image.bytes)) return Fail(options.output, *fault);
+    if (auto fault = ReplaceFileWhole(options.output, loaded.image.bytes, FileDurability::Cached)) return Fail(options.output, *fault);
     std::printf("compressed image: %zu bytes\n", loaded.image.bytes.size());
     return 0;
 }

@@ -37,7 +37,8 @@ std::optional<std::string> InputFile::Open(const std::string& path) {
         fault = TooLarge();
     } else if (S_ISREG(info.st_mode) && info.st_size > 0) {
         const size_t size = static_cast<size_t>(info.st_size);
-        void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        // Populated at once: every page is read, and one call maps them all.
+        void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (mapping != MAP_FAILED) {
             m_mapping = mapping;
             m_bytes = std::span(static_cast<const uint8_t*>(mapping), size);
