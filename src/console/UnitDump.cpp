@@ -39,13 +39,22 @@ public:
         m_end = std::copy(kAfterAddress.begin(), kAfterAddress.end(), m_end);
         m_asciiSize = 0;
     }
-    void Add(uint32_t value) {
-        m_end = WriteHexDigits(m_end, value, 2 * kWidth);
-        *m_end++ = ' ';
-        for (int i = 0; i < kWidth; ++i) {
-            const int byteIndex = m_leastSignificantFirst ? i : kWidth - 1 - i;
-            m_ascii[m_asciiSize++] = kPrintable[(value >> (8 * byteIndex)) & 0xFF];
+    // Works on local copies of the positions: the characters it stores
+    // could otherwise alias them and force a reload after every one.
+    void Add(const uint32_t* values, size_t count) {
+        char* out = m_end;
+        char* ascii = m_ascii.data() + m_asciiSize;
+        for (size_t unit = 0; unit < count; ++unit) {
+            const uint32_t value = values[unit];
+            out = WriteHexDigits(out, value, 2 * kWidth);
+            *out++ = ' ';
+            for (int i = 0; i < kWidth; ++i) {
+                const int byteIndex = m_leastSignificantFirst ? i : kWidth - 1 - i;
+                *ascii++ = kPrintable[(value >> (8 * byteIndex)) & 0xFF];
+            }
         }
+        m_end = out;
+        m_asciiSize = static_cast<size_t>(ascii - m_ascii.data());
     }
     // The text so far, handed out before a unit is read alone; what follows
     // continues the same line.
@@ -87,14 +96,16 @@ void DumpUnitsOf(const CommandContext& ctx, uint32_t start, uint32_t count, cons
         const auto units = static_cast<size_t>(std::min<uint64_t>(unitsPerLine, totalUnits - shown));
         const size_t read = source.readRun ? source.readRun(address, units, values.data()) : 0;
         line.Start(address);
-        for (size_t i = 0; i < units; ++i) {
-            if (i >= read) {
-                // A unit read alone may fail and say so after what is shown.
-                if (shown > 0) source.advanced(address);
-                ctx.Write(line.TakeShown());
-                if (!source.read(address, values[i])) return;
-            }
-            line.Add(values[i]);
+        line.Add(values.data(), read);
+        address += static_cast<uint32_t>(read) * unit;
+        shown += read;
+        // Units the run did not reach are read alone; one may fail and say
+        // so after what is shown.
+        for (size_t i = read; i < units; ++i) {
+            if (shown > 0) source.advanced(address);
+            ctx.Write(line.TakeShown());
+            if (!source.read(address, values[i])) return;
+            line.Add(&values[i], 1);
             address += unit;
             ++shown;
         }
