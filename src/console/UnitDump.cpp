@@ -65,9 +65,15 @@ public:
     }
     // Ends the line; a short last line is padded so its text column lines up.
     std::string_view Finish() {
-        const size_t missingUnits = (kLineBytes - m_asciiSize) / kUnit;
-        m_end = std::fill_n(m_end, missingUnits * (2 * kUnit + 1) + 1, ' ');
-        m_end = std::copy_n(m_ascii.data(), m_asciiSize, m_end);
+        if (m_asciiSize < kLineBytes) {
+            const size_t missingUnits = (kLineBytes - m_asciiSize) / kUnit;
+            m_end = std::fill_n(m_end, missingUnits * (2 * kUnit + 1), ' ');
+        }
+        *m_end++ = ' ';
+        // The buffer always has room for a whole column here, so a copy of
+        // fixed size (without a call) stands in; only the line's own part counts.
+        std::copy_n(m_ascii.data(), kLineBytes, m_end);
+        m_end += m_asciiSize;
         *m_end++ = '\r';
         return Text();
     }
