@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "access/HexFormat.h"
@@ -15,6 +16,9 @@ constexpr std::string_view kAfterAddress = ":  ";
 // Address, units with a blank after each, the blank before the text column,
 // the text column and the carriage return that ends the line.
 constexpr size_t kLongestLine = kAddressDigits + kAfterAddress.size() + 3 * kLineBytes + 1 + kLineBytes + 1;
+// Whole lines are handed to the console in batches of about this size, so
+// that a long dump takes the console's lock once per batch, not per line.
+constexpr size_t kBatchBytes = 4096;
 
 // What the text column shows for each byte value.
 constexpr std::array<char, 256> kPrintable = [] {
@@ -95,9 +99,16 @@ void DumpUnitsOf(const CommandContext& ctx, uint32_t start, uint32_t count, cons
     const uint64_t totalUnits = std::max<uint64_t>(1, (uint64_t{count} + unit - 1) / unit);
     std::array<uint32_t, kLineBytes> values{};
     DumpLine<kWidth> line(source.asciiLeastSignificantFirst);
+    std::string batch;
+    batch.reserve(kBatchBytes + kLongestLine);
+    // What is batched reaches the console before anything else can.
+    const auto flush = [&] {
+        if (batch.empty()) return;
+        ctx.Write(batch);
+        batch.clear();
+    };
     uint32_t address = start;
     uint64_t shown = 0;
-    // A line goes to the console in one piece, as its units would have.
     do {
         const auto units = static_cast<size_t>(std::min<uint64_t>(unitsPerLine, totalUnits - shown));
         const size_t read = source.readRun ? source.readRun(address, units, values.data()) : 0;
@@ -109,15 +120,18 @@ void DumpUnitsOf(const CommandContext& ctx, uint32_t start, uint32_t count, cons
         // so after what is shown.
         for (size_t i = read; i < units; ++i) {
             if (shown > 0) source.advanced(address);
-            ctx.Write(line.TakeShown());
+            batch += line.TakeShown();
+            flush();
             if (!source.read(address, values[i])) return;
             line.Add(&values[i], 1);
             address += unit;
             ++shown;
         }
         source.advanced(address);
-        ctx.Write(line.Finish());
+        batch += line.Finish();
+        if (batch.size() >= kBatchBytes) flush();
     } while (shown < totalUnits && !ctx.GivingUp());
+    flush();
 }
 
 }  // namespace
