@@ -17,9 +17,12 @@ class RowPrinter : public GridObserver {
 public:
     explicit RowPrinter(std::FILE* out) : m_out(out) {}
     void RowLeft(std::string_view text) override { Print(text); }
+    // The row and its line end under one lock of the stream.
     void Print(std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), m_out);
-        std::fputc('\n', m_out);
+        ::flockfile(m_out);
+        ::fwrite_unlocked(text.data(), 1, text.size(), m_out);
+        ::putc_unlocked('\n', m_out);
+        ::funlockfile(m_out);
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "console/TextGrid.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +17,35 @@ constexpr int kTabWidth = 3;
 bool Plain(char c) {
     return c != kBell && c != kBackspace && c != kTab && c != kLineFeed && c != kCarriageReturn;
 }
+
+// How many characters at the start of `text` are plain. Dumps and listings
+// append long plain runs, so eight characters are looked at together first:
+// a word whose bytes are all at or above the carriage return (or above 127)
+// holds none of the others.
+size_t PlainRun(const char* text, size_t length) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    constexpr uint64_t kAboveControls = (kCarriageReturn + 1) * kOnes;
+    size_t run = 0;
+    for (uint64_t word; run + sizeof word <= length; run += sizeof word) {
+        std::memcpy(&word, text + run, sizeof word);
+        if (((word - kAboveControls) & ~word & kHighBits) != 0) break;  // some byte is below it
+    }
+    while (run < length && Plain(text[run])) ++run;
+    return run;
+}
+// Every row is trimmed as the cursor leaves it, so blanks are skipped
+// eight at a time from the end.
+size_t LengthWithoutTrailingBlanks(const char* text, size_t length) {
+    constexpr uint64_t kBlanks = 0x2020202020202020;
+    for (uint64_t word; length >= sizeof word; length -= sizeof word) {
+        std::memcpy(&word, text + length - sizeof word, sizeof word);
+        if (word != kBlanks) break;
+    }
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return length;
+}
+
 // The grid keeps its bottom row blank: a new line from here scrolls.
 constexpr int kLastCursorRow = kGridRows - 2;
 
@@ -30,8 +61,7 @@ void TextGrid::AppendText(const char* text, size_t length) {
         // Plain characters that stop short of the row's last column, where
         // Store wraps, are copied in one go.
         const auto room = static_cast<size_t>(kGridColumns - 1 - m_cursor.column);
-        size_t run = 0;
-        while (run < room && i + run < length && Plain(text[i + run])) ++run;
+        const size_t run = PlainRun(text + i, std::min(room, length - i));
         if (run == 0) {
             Put(text[i++]);
             continue;
@@ -98,9 +128,7 @@ std::string TextGrid::RowTrimmed(int row) const {
 
 std::string_view TextGrid::TrimmedLocked(int row) const {
     const RowCells& cells = Line(std::clamp(row, 0, kGridRows - 1));
-    std::string_view text(cells.data(), cells.size());
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+    return {cells.data(), LengthWithoutTrailingBlanks(cells.data(), cells.size())};
 }
 
 bool TextGrid::CarriageReturnOnly() const {

@@ -21,7 +21,7 @@ struct DumpSource {
     bool asciiLeastSignificantFirst;
 };
 
-// Shows units of `width` bytes from `start` until `count` bytes (rounded up
+// Shows units of `width` (1, 2 or 4) bytes from `start` until `count` bytes (rounded up
 // to whole units, at least one unit) are shown.
 void DumpUnits(const CommandContext& ctx, uint32_t start, uint32_t count, int width, const DumpSource& source);
 

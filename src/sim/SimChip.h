@@ -109,9 +109,9 @@ public:
     // Size of local space `space` as its range register gives it (at most 4 GB - 16).
     uint32_t LocalSpaceSize(uint32_t space) const;
     // The local bus address behind `offset` of the space's PCI memory window,
-    // or nullopt when the space is disabled, decodes I/O, or the offset lies
-    // beyond its range.
-    std::optional<uint32_t> LocalAddress(uint32_t space, uint32_t offset) const;
+    // or nullopt when the space is disabled, decodes I/O, or any of the
+    // `length` bytes from the offset lies beyond its range.
+    std::optional<uint32_t> LocalAddress(uint32_t space, uint32_t offset, uint32_t length = 1) const;
     SimLocalBus& LocalBus() const { return m_localBus; }
 
 private:

@@ -18,17 +18,13 @@ public:
         auto lock = m_board->Lock();
         const auto unit = static_cast<uint32_t>(width);
         size_t loaded = 0;
+        if (m_kind == Kind::CommonBuffer) return m_board->CommonBuffer().ReadUnits(offset, width, count, values);
         if (m_kind == Kind::LocalSpace && count > 0) {
-            // A space maps offsets linearly: when its first and last unit
-            // are mapped, so is every unit between, one after the other.
-            const auto lastOffset = offset + static_cast<uint32_t>(count - 1) * unit;
-            const auto first = m_board->Chip().LocalAddress(m_space, offset);
-            const auto last = m_board->Chip().LocalAddress(m_space, lastOffset);
-            if (first && last && *last - *first == lastOffset - offset) {
-                for (; loaded < count && m_board->LocalBus().Read(*first + static_cast<uint32_t>(loaded) * unit, width, values[loaded]);)
-                    ++loaded;
-                return loaded;
-            }
+            // A space maps offsets linearly: when the whole run lies in it,
+            // its units follow one another on the local bus.
+            const auto bytes = static_cast<uint32_t>(count) * unit;
+            if (const auto first = m_board->Chip().LocalAddress(m_space, offset, bytes))
+                return m_board->LocalBus().ReadUnits(*first, width, count, values);
         }
         for (; loaded < count && LoadLocked(offset, width, values[loaded]); ++loaded) offset += unit;
         return loaded;

@@ -1,12 +1,40 @@
 #include "sim/SimLocalBus.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 
 namespace {
 
 bool ValidWidth(int width) { return width == 1 || width == 2 || width == 4; }
 
 }  // namespace
+
+size_t SimLocalDevice::ReadUnits(uint32_t offset, int width, size_t count, uint32_t* values) {
+    size_t read = 0;
+    for (; read < count && Read(offset, width, values[read]); ++read) offset += static_cast<uint32_t>(width);
+    return read;
+}
+
+size_t SimRam::ReadUnits(uint32_t offset, int width, size_t count, uint32_t* values) {
+    if (!ValidWidth(width) || offset > m_bytes.size()) return 0;
+    count = std::min(count, (m_bytes.size() - offset) / static_cast<size_t>(width));
+    const uint8_t* bytes = m_bytes.data() + offset;
+    // Each width with its own constant byte count, which unrolls.
+    const auto load = [&](auto unitBytes) {
+        for (size_t i = 0; i < count; ++i, bytes += unitBytes) {
+            uint32_t value = 0;
+            for (int b = unitBytes - 1; b >= 0; --b) value = value << 8 | bytes[b];
+            values[i] = value;
+        }
+    };
+    switch (width) {
+        case 1: load(std::integral_constant<int, 1>{}); break;
+        case 2: load(std::integral_constant<int, 2>{}); break;
+        default: load(std::integral_constant<int, 4>{}); break;
+    }
+    return count;
+}
 
 bool SimRam::Read(uint32_t offset, int width, uint32_t& value) {
     value = 0;
@@ -51,6 +79,24 @@ bool SimLocalBus::Read(uint32_t address, int width, uint32_t& value) const {
     if (!ValidWidth(width)) return false;
     const Slot* s = Find(address, static_cast<uint32_t>(width));
     return s && s->device->Read(address - s->base, width, value);
+}
+
+size_t SimLocalBus::ReadUnits(uint32_t address, int width, size_t count, uint32_t* values) const {
+    if (!ValidWidth(width)) return 0;
+    const auto unit = static_cast<uint32_t>(width);
+    size_t read = 0;
+    while (read < count) {
+        const Slot* s = Find(address, unit);
+        if (!s) break;
+        const uint64_t unitsInSlot = (uint64_t{s->base} + s->size - address) / unit;
+        const auto wanted = static_cast<size_t>(std::min<uint64_t>(count - read, unitsInSlot));
+        const size_t got = s->device->ReadUnits(address - s->base, width, wanted, values + read);
+        read += got;
+        const uint64_t next = uint64_t{address} + uint64_t{got} * unit;
+        if (got < wanted || next > UINT32_MAX) break;
+        address = static_cast<uint32_t>(next);
+    }
+    return read;
 }
 
 bool SimLocalBus::Write(uint32_t address, int width, uint32_t value) const {

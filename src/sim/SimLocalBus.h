@@ -4,6 +4,7 @@
 // access of 1, 2 or 4 bytes is decoded to the one device that holds it;
 // multi-byte units are little-endian. An address no device holds fails.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@ public:
     // offset is relative to the device's base and inside its size; width 1, 2 or 4.
     virtual bool Read(uint32_t offset, int width, uint32_t& value) = 0;
     virtual bool Write(uint32_t offset, int width, uint32_t value) = 0;
+    // Up to `count` consecutive units from `offset`, all inside the device;
+    // returns how many were read before the first refusal.
+    virtual size_t ReadUnits(uint32_t offset, int width, size_t count, uint32_t* values);
     // The local bus reset the chip drives during a software reset.
     virtual void LocalReset() {}
 };
@@ -23,6 +27,7 @@ public:
     explicit SimRam(uint32_t size) : m_bytes(size, 0) {}
     bool Read(uint32_t offset, int width, uint32_t& value) override;
     bool Write(uint32_t offset, int width, uint32_t value) override;
+    size_t ReadUnits(uint32_t offset, int width, size_t count, uint32_t* values) override;
     uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
     uint8_t Byte(uint32_t offset) const { return m_bytes.at(offset); }
     void SetByte(uint32_t offset, uint8_t value) { m_bytes.at(offset) = value; }
@@ -53,6 +58,10 @@ public:
 
     bool Read(uint32_t address, int width, uint32_t& value) const;
     bool Write(uint32_t address, int width, uint32_t value) const;
+    // Up to `count` consecutive units from `address`, decoded once per
+    // device they fall in; returns how many were read before the first unit
+    // no device holds or its device refuses.
+    size_t ReadUnits(uint32_t address, int width, size_t count, uint32_t* values) const;
     // True when every byte of [address, address + length) belongs to a device.
     bool Decodes(uint32_t address, uint32_t length) const;
     void LocalReset() const;

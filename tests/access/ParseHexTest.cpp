@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string_view>
+
 #include "access/HexFormat.h"
 #include "access/ParseHex.h"
 
@@ -33,6 +36,22 @@ TEST(HexFormat, PadsToTheDigitsAskedAndGrowsBeyondThem) {
     EXPECT_EQ(Hex(0x12345, 2), "12345");
     EXPECT_EQ(Hex(0, 1), "0");
     EXPECT_EQ(Hex(0xDEADBEEF, 8), "DEADBEEF");
+}
+
+TEST(HexFormat, EveryBytePairAndDigitCountAgreesWithPrintf) {
+    char expected[16];
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        std::snprintf(expected, sizeof expected, "%02X", byte);
+        EXPECT_EQ(std::string_view(&kHexPairs[2 * byte], 2), expected) << byte;
+    }
+    for (const uint32_t value : {0u, 0x5u, 0x80u, 0x1234u, 0xFEDCBA98u, 0xFFFFFFFFu}) {
+        for (int digits = 1; digits <= 8; ++digits) {
+            char text[8];
+            const char* end = WriteHexDigits(text, value, digits);
+            std::snprintf(expected, sizeof expected, "%0*X", digits, digits == 8 ? value : value & ((1u << (4 * digits)) - 1));
+            EXPECT_EQ(std::string_view(text, static_cast<size_t>(end - text)), expected) << value << " in " << digits;
+        }
+    }
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/CommandEngine.h"
 #include "support/BoardProcess.h"
@@ -127,6 +129,40 @@ private:
     std::string m_text;
 };
 
+std::string FileText(const std::string& name) {
+    std::ifstream file(std::string(TARVIK_DUMPS_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The dump of `bytes` from `image` (read as little-endian units of `width`
+// bytes at host address `base`), written the plain printf way: an
+// independent account of the console's line layout to hold its output to.
+std::string PrintfDump(const std::vector<uint8_t>& image, uint32_t base, uint32_t offset, uint32_t bytes, int width) {
+    const auto unit = static_cast<uint32_t>(width);
+    std::string out;
+    char text[16];
+    for (uint32_t line = 0; line < bytes; line += 16) {
+        std::snprintf(text, sizeof text, "%08X:  ", base + offset + line);
+        out += text;
+        std::string ascii;
+        for (uint32_t at = offset + line; at < offset + std::min(line + 16, bytes); at += unit) {
+            uint32_t value = 0;
+            for (int i = width - 1; i >= 0; --i) value = value << 8 | image[at + static_cast<uint32_t>(i)];
+            std::snprintf(text, sizeof text, "%0*X ", 2 * width, value);
+            out += text;
+            for (int i = width - 1; i >= 0; --i) {
+                const uint8_t byte = image[at + static_cast<uint32_t>(i)];
+                ascii += byte >= 0x20 && byte <= 0x7E ? static_cast<char>(byte) : '.';
+            }
+        }
+        out.append((16 - ascii.size()) / unit * (2 * unit + 1), ' ');
+        out += " " + ascii + "\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(HeadlessConsole, PrintsHelpAndADumpThenQuits) {
@@ -211,4 +247,60 @@ TEST(HeadlessConsole, CtrlCAtThePromptEndsTheProgram) {
     console.Signal(SIGINT);
     const int status = console.Finish();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+}
+
+// Dumps of every width, from odd addresses, short and long, repeated and
+// running into a window's end, print exactly what they printed before the
+// console's output path was made fast.
+TEST(HeadlessConsoleDumps, PrintTheRecordedOutput) {
+    const Outcome outcome = RunConsole(FileText("simulated-input.txt"));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, FileText("simulated-output.txt"));
+}
+
+TEST(HeadlessConsoleDumps, PrintTheRecordedOutputInSerialMode) {
+    const auto link = std::filesystem::temp_directory_path() / ("tarvik-dump-link-" + std::to_string(::getpid()));
+    BoardProcess board(TARVIK_BOARD_BINARY, link.string());
+    ASSERT_TRUE(board.Ready());
+    const Outcome outcome = RunConsole(FileText("serial-input.txt"), "--serial " + link.string());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, FileText("serial-output.txt"));
+}
+
+TEST(HeadlessConsoleDumps, MegabyteDumpsMatchAPrintfDumpLineForLine) {
+    constexpr uint32_t kSpace0 = 0x14000000;
+    constexpr uint32_t kMegabyte = 0x100000;
+    const std::string fill = "el s0 inc 4 7E7F8081 20414243 0 FFFFFFFF 12345678 9ABCDEF0";
+    std::vector<uint8_t> image(kMegabyte, 0);
+    const uint32_t longs[] = {0x7E7F8081, 0x20414243, 0, 0xFFFFFFFF, 0x12345678, 0x9ABCDEF0};
+    for (size_t i = 0; i < std::size(longs); ++i)
+        for (size_t b = 0; b < 4; ++b) image[4 * i + b] = static_cast<uint8_t>(longs[i] >> (8 * b));
+
+    struct Case {
+        const char* command;
+        uint32_t offset;
+        uint32_t bytes;
+        int width;
+    };
+    const Case cases[] = {
+        {"db s0 l 100000", 0, kMegabyte, 1},
+        {"dw s0+1 l FFFF0", 1, 0xFFFF0, 2},
+        {"dl s0+3 l FFFF0", 3, 0xFFFF0, 4},
+    };
+    std::string script = fill + "\n";
+    std::string expected = "&" + fill + "\n\n";
+    for (const Case& c : cases) {
+        script += std::string(c.command) + "\n";
+        expected += "&" + std::string(c.command) + "\n" + PrintfDump(image, kSpace0, c.offset, c.bytes, c.width) + "\n";
+    }
+    const Outcome outcome = RunConsole(script + "quit\n");
+    EXPECT_EQ(outcome.status, 0);
+    ASSERT_EQ(outcome.out.size(), expected.size() + std::string("&quit\n").size());
+    // Line by line, so that a failure shows where.
+    std::istringstream got(outcome.out), want(expected + "&quit\n");
+    std::string gotLine, wantLine;
+    for (int line = 1; std::getline(want, wantLine); ++line) {
+        ASSERT_TRUE(std::getline(got, gotLine));
+        ASSERT_EQ(gotLine, wantLine) << "line " << line;
+    }
 }

@@ -116,3 +116,39 @@ TEST(TextGrid, ClearBlanksAndHomesTheCursor) {
     EXPECT_EQ(grid.Cursor().row, 0);
     EXPECT_EQ(grid.Cursor().column, 0);
 }
+
+// Long appends take plain runs in one go; a character at a time takes none.
+// Both must leave the same cells, cursor and reported rows, wherever a
+// control character falls and whatever bytes surround it.
+TEST(TextGrid, AppendingInOneGoMatchesAppendingACharacterAtATime) {
+    std::vector<std::string> texts;
+    const std::string plain = "0123456789ABCDEF\x01\x06\x0b\x0c\x0e\x7f\x80\xe9\xff_ghijklmnopqrstuvwxyz";
+    for (const char control : {'\a', '\b', '\t', '\n', '\r'})
+        for (size_t at = 0; at <= 17; ++at) texts.push_back(plain.substr(0, at) + control + plain.substr(at) + "  ab   ");
+    // Runs that meet the last column, and rows that end in blanks of every length.
+    texts.push_back(std::string(150, 'x') + "\r" + std::string(99, 'y') + "\rz");
+    for (size_t blanks = 0; blanks <= 17; ++blanks) texts.push_back("row" + std::string(blanks, ' ') + "q" + std::string(blanks, ' ') + "\n");
+
+    for (const std::string& text : texts) {
+        TextGrid whole(GridFlavour::Console), single(GridFlavour::Console);
+        Recorder wholeRows, singleRows;
+        whole.SetObserver(&wholeRows);
+        single.SetObserver(&singleRows);
+        whole.Append(text);
+        for (const char c : text) single.Append(std::string_view(&c, 1));
+        EXPECT_EQ(whole.Rows(0, 4), single.Rows(0, 4)) << ::testing::PrintToString(text);
+        EXPECT_EQ(whole.Cursor().row, single.Cursor().row) << ::testing::PrintToString(text);
+        EXPECT_EQ(whole.Cursor().column, single.Cursor().column) << ::testing::PrintToString(text);
+        EXPECT_EQ(wholeRows.rows, singleRows.rows) << ::testing::PrintToString(text);
+        EXPECT_EQ(wholeRows.bells, singleRows.bells);
+    }
+}
+
+TEST(TextGrid, ReportsALeftRowWithoutItsTrailingBlanksOnly) {
+    TextGrid grid(GridFlavour::Console);
+    Recorder recorder;
+    grid.SetObserver(&recorder);
+    // The full row wraps, so the carriage return after it leaves an empty one.
+    grid.Append("\r  a  b" + std::string(20, ' ') + "\r" + std::string(99, 'x') + "y" + "\r" + std::string(9, ' ') + "c\r");
+    EXPECT_EQ(recorder.rows, (std::vector<std::string>{"", "  a  b", std::string(99, 'x') + "y", "", std::string(9, ' ') + "c"}));
+}

@@ -172,6 +172,9 @@ TEST(SimChipTest, WholeAddressSpaceLocalSpaceStaysInThirtyTwoBits) {
     EXPECT_EQ(chip.LocalSpaceSize(0), 0x10000u);
     EXPECT_EQ(chip.LocalAddress(0, 0xFFFF), 0xFFF0FFFFu);
     EXPECT_EQ(chip.LocalAddress(0, 0x10000), std::nullopt);
+    // A run is mapped only when all of it lies in the space.
+    EXPECT_EQ(chip.LocalAddress(0, 0xFFF0, 0x10), 0xFFF0FFF0u);
+    EXPECT_EQ(chip.LocalAddress(0, 0xFFF0, 0x11), std::nullopt);
 }
 
 TEST(SimChipTest, LocalBusRefusesOverlappingDevices) {
