@@ -81,7 +81,8 @@ ViewAction DeferredProtocol::Press(size_t row, const BitControl& button) {
     if (button.writesSectionFirst && !WriteChanged(r.section)) {
         const std::string_view channel = r.section.empty() ? std::string_view{} : r.section.substr(r.section.size() - 1);
         std::string message(m_model.Group().messages.sectionWriteFailed);
-        if (const size_t at = message.find("%u"); at != std::string::npos) message.replace(at, 2, channel);
+        if (const size_t at = message.find("%u"); at != std::string::npos)
+            message = message.substr(0, at).append(channel).append(message, at + 2);
         m_model.Say(message);
         return {};
     }
