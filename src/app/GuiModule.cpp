@@ -29,7 +29,7 @@ int RunGuiModule(int argc, char** argv, const CommandLine& options, std::FILE* e
     const std::string module = GuiModuleFor(*executable).string();
     // The module stays loaded until the process ends: Qt registers exit
     // handlers that must find its code.
-    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(errors, "tarvik: cannot load the user interface module %s: %s\n", module.c_str(), ::dlerror());
         return 1;

@@ -1,12 +1,18 @@
 #include "sim/SimLocalBus.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
 bool ValidWidth(int width) { return width == 1 || width == 2 || width == 4; }
 
 }  // namespace
+
+uint32_t SimRam::Checked(uint32_t offset) const {
+    if (offset >= m_bytes.Size()) throw std::out_of_range("SimRam: offset past the end");
+    return offset;
+}
 
 bool SimRam::Read(uint32_t offset, int width, uint32_t& value) {
     value = 0;
