@@ -27,16 +27,13 @@ int RunGuiModule(int argc, char** argv, const CommandLine& options, std::FILE* e
         return 1;
     }
     const std::string module = GuiModuleFor(*executable).string();
-    // The module stays loaded until the process ends: Qt registers exit
-    // handlers that must find its code.
+    // Bound lazily, so that the functions a run never calls cost nothing at
+    // start-up (the module is linked with no undefined symbols). It stays
+    // loaded until the process ends: Qt's exit handlers run its code.
     void* handle = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) {
-        std::fprintf(errors, "tarvik: cannot load the user interface module %s: %s\n", module.c_str(), ::dlerror());
-        return 1;
-    }
-    auto entry = reinterpret_cast<GuiEntry>(::dlsym(handle, kGuiEntrySymbol));
+    auto entry = handle ? reinterpret_cast<GuiEntry>(::dlsym(handle, kGuiEntrySymbol)) : nullptr;
     if (!entry) {
-        std::fprintf(errors, "tarvik: the user interface module %s is unusable: %s\n", module.c_str(), ::dlerror());
+        std::fprintf(errors, "tarvik: cannot load the user interface module %s: %s\n", module.c_str(), ::dlerror());
         return 1;
     }
     return entry(argc, argv, options);
