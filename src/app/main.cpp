@@ -9,12 +9,12 @@
 #include "app/Backend.h"
 #include "app/CommandLine.h"
 #include "app/EepromTransfer.h"
+#include "app/GuiModule.h"
 #include "app/HeadlessConsole.h"
 #include "app/HeadlessDownload.h"
 #include "app/RegisterListing.h"
 #include "app/TarvikApp.h"
 #include "sim/SimBoardState.h"
-#include "app/ui/GuiMain.h"
 
 namespace {
 
@@ -59,5 +59,5 @@ int main(int argc, char** argv) {
     if (!options.eepromReadFile.empty() || !options.eepromWriteFile.empty()) return RunEepromTransfer(options);
     if (options.list) return ListDevices(options);
     if (options.registers) return RunRegisterListing(options);
-    return RunGui(argc, argv, options);
+    return RunGuiModule(argc, argv, options, stderr);
 }

@@ -10,11 +10,17 @@ bool IsCommandAddress(uint32_t offset, uint32_t address) { return (offset & fc::
 
 }  // namespace
 
-SimFlashPart::SimFlashPart(const FlashPart& part) : m_part(part), m_cells(part.sizeBytes, fc::kErasedByte) {}
+SimFlashPart::SimFlashPart(const FlashPart& part) : m_part(part) {}
+
+std::vector<uint8_t>& SimFlashPart::Cells() const {
+    if (m_cells.empty()) m_cells.assign(m_part.sizeBytes, fc::kErasedByte);
+    return m_cells;
+}
 
 void SimFlashPart::Load(std::span<const uint8_t> bytes, uint32_t offset) {
-    const size_t count = std::min<size_t>(bytes.size(), m_cells.size() - std::min<size_t>(offset, m_cells.size()));
-    std::copy_n(bytes.begin(), count, m_cells.begin() + offset);
+    std::vector<uint8_t>& cells = Cells();
+    const size_t count = std::min<size_t>(bytes.size(), cells.size() - std::min<size_t>(offset, cells.size()));
+    std::copy_n(bytes.begin(), count, cells.begin() + offset);
 }
 
 void SimFlashPart::SetEraseTimes(std::chrono::microseconds sector, std::chrono::microseconds chip) {
@@ -57,7 +63,7 @@ uint8_t SimFlashPart::ReadByte(uint32_t offset) {
         if (offset % 2 == fc::kManufacturerCodeOffset) return static_cast<uint8_t>(m_part.id >> 8);
         return static_cast<uint8_t>(m_part.id);
     }
-    return m_cells[offset];
+    return Cells()[offset];
 }
 
 void SimFlashPart::WriteByte(uint32_t offset, uint8_t value) {
@@ -115,9 +121,10 @@ void SimFlashPart::StartErase(uint32_t from, uint32_t bytes, std::chrono::micros
         m_operation = Operation{true, fc::kErasedByte, std::nullopt};
         return;
     }
-    std::fill_n(m_cells.begin() + from, bytes, fc::kErasedByte);
+    std::vector<uint8_t>& cells = Cells();
+    std::fill_n(cells.begin() + from, bytes, fc::kErasedByte);
     if (m_faults.stuckAt && *m_faults.stuckAt >= from && *m_faults.stuckAt - from < bytes)
-        m_cells[*m_faults.stuckAt] |= m_faults.stuckBits;
+        cells[*m_faults.stuckAt] |= m_faults.stuckBits;
     m_operation = Operation{true, fc::kErasedByte, m_clock() + time};
 }
 
@@ -126,7 +133,7 @@ void SimFlashPart::Program(uint32_t offset, uint8_t value) {
         m_operation = Operation{false, value, std::nullopt};
         return;
     }
-    uint8_t& cell = m_cells[offset];
+    uint8_t& cell = Cells()[offset];
     cell &= value;  // programming clears bits, never sets them
     if (m_faults.stuckAt == offset) cell |= m_faults.stuckBits;
     // A byte is in long before the host can look again.

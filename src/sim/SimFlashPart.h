@@ -39,8 +39,8 @@ public:
     void LocalReset() override;
 
     const FlashPart& Part() const { return m_part; }
-    uint32_t Size() const { return static_cast<uint32_t>(m_cells.size()); }
-    std::span<const uint8_t> Contents() const { return m_cells; }
+    uint32_t Size() const { return m_part.sizeBytes; }
+    std::span<const uint8_t> Contents() const { return Cells(); }
     // Sets the contents outright, as a programmer in a socket would.
     void Load(std::span<const uint8_t> bytes, uint32_t offset = 0);
 
@@ -64,9 +64,11 @@ private:
     void Command(uint32_t offset, uint8_t value);
     void StartErase(uint32_t from, uint32_t bytes, std::chrono::microseconds time);
     void Program(uint32_t offset, uint8_t value);
+    // The cells, erased when first asked for: a part nobody touches costs nothing.
+    std::vector<uint8_t>& Cells() const;
 
     const FlashPart& m_part;
-    std::vector<uint8_t> m_cells;
+    mutable std::vector<uint8_t> m_cells;
     Step m_step = Step::Read;
     std::optional<Operation> m_operation;
     SimFlashFaults m_faults;

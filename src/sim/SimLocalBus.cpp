@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
 
 namespace {
@@ -17,9 +18,9 @@ size_t SimLocalDevice::ReadUnits(uint32_t offset, int width, size_t count, uint3
 }
 
 size_t SimRam::ReadUnits(uint32_t offset, int width, size_t count, uint32_t* values) {
-    if (!ValidWidth(width) || offset > m_bytes.size()) return 0;
-    count = std::min(count, (m_bytes.size() - offset) / static_cast<size_t>(width));
-    const uint8_t* bytes = m_bytes.data() + offset;
+    if (!ValidWidth(width) || offset > m_bytes.Size()) return 0;
+    count = std::min(count, (m_bytes.Size() - offset) / static_cast<size_t>(width));
+    const uint8_t* bytes = m_bytes.Data() + offset;
     // Each width with its own constant byte count, which unrolls.
     const auto load = [&](auto unitBytes) {
         for (size_t i = 0; i < count; ++i, bytes += unitBytes) {
@@ -34,6 +35,11 @@ size_t SimRam::ReadUnits(uint32_t offset, int width, size_t count, uint32_t* val
         default: load(std::integral_constant<int, 4>{}); break;
     }
     return count;
+}
+
+uint32_t SimRam::Checked(uint32_t offset) const {
+    if (offset >= m_bytes.Size()) throw std::out_of_range("SimRam: offset past the end");
+    return offset;
 }
 
 bool SimRam::Read(uint32_t offset, int width, uint32_t& value) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "sim/ZeroPages.h"
+
 class SimLocalDevice {
 public:
     virtual ~SimLocalDevice() = default;
@@ -22,18 +24,22 @@ public:
     virtual void LocalReset() {}
 };
 
+// RAM that powers up as zeros; its pages cost nothing until first written.
 class SimRam : public SimLocalDevice {
 public:
-    explicit SimRam(uint32_t size) : m_bytes(size, 0) {}
+    explicit SimRam(uint32_t size) : m_bytes(size) {}
     bool Read(uint32_t offset, int width, uint32_t& value) override;
     bool Write(uint32_t offset, int width, uint32_t value) override;
     size_t ReadUnits(uint32_t offset, int width, size_t count, uint32_t* values) override;
-    uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
-    uint8_t Byte(uint32_t offset) const { return m_bytes.at(offset); }
-    void SetByte(uint32_t offset, uint8_t value) { m_bytes.at(offset) = value; }
+    uint32_t Size() const { return static_cast<uint32_t>(m_bytes.Size()); }
+    // Throw std::out_of_range past the end.
+    uint8_t Byte(uint32_t offset) const { return m_bytes[Checked(offset)]; }
+    void SetByte(uint32_t offset, uint8_t value) { m_bytes[Checked(offset)] = value; }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    uint32_t Checked(uint32_t offset) const;
+
+    ZeroPages m_bytes;
 };
 
 // A byte latch that holds the local CPU in reset while bit 0 is set; a local

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "QtTestSupport.h"
@@ -173,6 +174,25 @@ TEST(Startup, DevicesWithoutEntriesGetTheNoteAndTheSheet) {
               });
     ASSERT_FALSE(f.prompter.Shown().empty());
     EXPECT_EQ(f.prompter.Shown().back().substr(0, 57), "Note: The following PCI device(s) do not have entries in ");
+}
+
+// The screen waits for the frame to draw itself first, and never comes up
+// once it has been dismissed.
+TEST(Startup, TheStartUpScreenComesUpOverTheDrawnFrame) {
+    FrameFixture shown(AppFixture::FourBoards());
+    QPointer<CSplashWnd> splash = shown.frame->Splash();
+    EXPECT_FALSE(splash->isVisible()) << "not before the frame is drawn";
+    shown.frame->show();
+    for (int i = 0; i < 20 && !splash->isVisible(); ++i) Settle();
+    EXPECT_TRUE(splash->isVisible());
+
+    FrameFixture dismissed(AppFixture::FourBoards());
+    QPointer<CSplashWnd> early = dismissed.frame->Splash();
+    QObject::disconnect(early, nullptr, dismissed.frame.get(), nullptr);
+    dismissed.frame->show();
+    early->Dismiss();
+    for (int i = 0; i < 5; ++i) Settle();
+    EXPECT_TRUE(early.isNull() || !early->isVisible());
 }
 
 TEST(Startup, AKeyPressEndsTheStartUpScreenAndIsSwallowed) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "sim/SimFixture.h"
@@ -180,6 +182,36 @@ TEST_F(SimDeviceTest, LocalBusTransfersAtEveryWidth) {
         ASSERT_EQ(api.QivBusIopRead(handle, 0, address, 1, back, 8, width), kQivSuccess);
         EXPECT_EQ(std::vector<uint8_t>(back, back + 8), std::vector<uint8_t>(bytes, bytes + 8));
     }
+}
+
+// RAM and FLASH are filled only when first used; until then they must read
+// as a powered-up board's: RAM zero, FLASH erased, over their whole size.
+TEST_F(SimDeviceTest, PowersUpWithZeroedRamAndErasedFlash) {
+    for (size_t board = 0; board < api.Bus().Count(); ++board) {
+        QivHandle handle = Open(board);
+        SimBoard& b = api.Bus().Board(board);
+        for (uint32_t address : {SimBoard::kRamBase, SimBoard::kRamSize / 2 + 3, SimBoard::kRamSize - 4}) {
+            uint8_t back[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+            ASSERT_EQ(api.QivBusIopRead(handle, 0, address, 1, back, 4, QivWidth8), kQivSuccess);
+            EXPECT_EQ(std::vector<uint8_t>(back, back + 4), std::vector<uint8_t>(4, 0)) << board << " " << address;
+        }
+        EXPECT_THROW(b.Ram().Byte(SimBoard::kRamSize), std::out_of_range);
+        if (SimFlashPart* flash = b.Flash()) {
+            const auto cells = flash->Contents();
+            ASSERT_EQ(cells.size(), flash->Part().sizeBytes);
+            EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), [](uint8_t c) { return c == 0xFF; })) << board;
+        }
+    }
+}
+
+TEST(SimFlashPartCells, AFirstLoadKeepsTheRestErased) {
+    SimFlashPart flash(*FlashPartFor(FlashAM29F040));
+    const uint8_t image[3] = {1, 2, 3};
+    flash.Load(image, 0x10);
+    const auto cells = flash.Contents();
+    ASSERT_EQ(cells.size(), flash.Part().sizeBytes);
+    EXPECT_EQ(std::vector<uint8_t>(cells.begin() + 0x0F, cells.begin() + 0x14), (std::vector<uint8_t>{0xFF, 1, 2, 3, 0xFF}));
+    EXPECT_EQ(cells.back(), 0xFF);
 }
 
 TEST_F(SimDeviceTest, LocalBusTransfersOutsideTheDecodedSpaceFailWhole) {

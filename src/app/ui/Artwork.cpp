@@ -130,9 +130,18 @@ QIcon RowIcon(bool marked) {
     return QIcon(pixmap);
 }
 
+namespace {
+
+constexpr int kSplashWidth = 640;
+constexpr int kSplashHeight = 384;
+
+}  // namespace
+
+QSize SplashPictureSize() { return {kSplashWidth, kSplashHeight}; }
+
 QPixmap SplashPicture() {
-    constexpr int kWidth = 640;
-    constexpr int kHeight = 384;
+    constexpr int kWidth = kSplashWidth;
+    constexpr int kHeight = kSplashHeight;
     QPixmap pixmap(kWidth, kHeight);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

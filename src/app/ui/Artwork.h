@@ -15,3 +15,5 @@ QIcon CommandIcon(uint32_t commandId);
 QIcon RowIcon(bool marked);
 // The start-up screen's picture; the screen takes its size.
 QPixmap SplashPicture();
+// Its size, known without drawing it.
+QSize SplashPictureSize();

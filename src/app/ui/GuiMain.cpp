@@ -8,6 +8,7 @@
 #include "app/ui/Artwork.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QtPrompter.h"
+#include "app/ui/StartupProbe.h"
 #include "serial/ui/SettingsPortNames.h"
 
 void IdentifyApplication() {
@@ -29,6 +30,7 @@ int RunGui(int argc, char** argv, const CommandLine& options) {
     prompter.SetMainWindow(&frame);
     app.Context().SetFrame(&frame);
     frame.show();
+    WatchFirstExposure(frame.windowHandle());
     frame.Startup();
     app.ConnectAtStartup(options);
     const int result = QApplication::exec();

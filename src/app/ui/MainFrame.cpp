@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTimer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -63,7 +64,17 @@ CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog)
         PostStartupMessage(noDevices, matchState);
         CallHook(PaneOf(PaneRole::Console).refreshVariables);
     });
-    m_splash->show();
+}
+
+void CMainFrame::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // The start-up screen comes up over the frame once the frame has drawn
+    // itself, so that drawing the screen never holds up the main window.
+    if (!m_splashWaiting) return;
+    m_splashWaiting = false;
+    QTimer::singleShot(0, this, [this] {
+        if (m_splash && !m_splash->Dismissed()) m_splash->show();
+    });
 }
 
 CMainFrame::~CMainFrame() {

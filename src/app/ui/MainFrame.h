@@ -81,6 +81,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildMenus();
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 
     QPointer<CSplashWnd> m_splash;
+    bool m_splashWaiting = true;  // shown once the frame has drawn itself
     QPointer<CProperty> m_sheet;
     std::map<int, std::unique_ptr<WidgetToolWindow>> m_toolWindows;
 };

@@ -28,10 +28,9 @@ bool DismissingInput(const QEvent* event) {
 
 CSplashWnd::CSplashWnd(const std::string& sdkVersion)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_sdkVersion(sdkVersion),
-      m_picture(SplashPicture()) {
+      m_sdkVersion(sdkVersion) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(m_picture.size());
+    setFixedSize(SplashPictureSize());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_timer.setSingleShot(true);
@@ -71,6 +70,8 @@ bool CSplashWnd::eventFilter(QObject* /*watched*/, QEvent* event) {
 }
 
 void CSplashWnd::paintEvent(QPaintEvent* /*event*/) {
+    // Drawn when first shown, so that it does not hold up the main window.
+    if (m_picture.isNull()) m_picture = SplashPicture();
     QPainter p(this);
     p.drawPixmap(0, 0, m_picture);
     if (m_noDevices == kScanPending) return;

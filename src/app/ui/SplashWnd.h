@@ -21,6 +21,7 @@ public:
     void SetResult(bool noDevices, int matchState);
     // Closes the screen and reports it gone.
     void Dismiss();
+    bool Dismissed() const { return m_gone; }
 
 signals:
     // The start-up message's parameters: the no-devices flag (100 while the

@@ -1,0 +1,3 @@
+// A loadable module that lacks the user interface's entry point.
+
+extern "C" int TarvikSomethingElse() { return 0; }
