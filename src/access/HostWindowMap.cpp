@@ -66,3 +66,28 @@ bool HostWindowMap::Contains(uint32_t address, uint32_t length) const {
     std::shared_lock lock(m_lock);
     return Find(address, length) != nullptr;
 }
+
+std::optional<PinnedWindow> HostWindowMap::Pin(uint32_t address) const {
+    std::shared_lock lock(m_lock);
+    const Window* w = Find(address, 1);
+    if (!w) return std::nullopt;
+    return PinnedWindow(w->base, w->size, w->target);
+}
+
+bool PinnedWindow::Inside(uint32_t address, int width) const {
+    return ValidWidth(width) && address >= m_base && uint64_t{address} + static_cast<uint32_t>(width) <= uint64_t{m_base} + m_size;
+}
+
+bool PinnedWindow::Load(uint32_t address, int width, uint32_t& value) const {
+    return Inside(address, width) && m_target->Load(address - m_base, width, value);
+}
+
+bool PinnedWindow::Store(uint32_t address, int width, uint32_t value) const {
+    return Inside(address, width) && m_target->Store(address - m_base, width, value);
+}
+
+size_t PinnedWindow::LoadUnits(uint32_t address, int width, size_t count, uint32_t* values) const {
+    if (!Inside(address, width)) return 0;
+    const uint64_t unitsInWindow = (uint64_t{m_base} + m_size - address) / static_cast<uint64_t>(width);
+    return m_target->LoadUnits(address - m_base, width, std::min<uint64_t>(count, unitsInWindow), values);
+}

@@ -35,6 +35,28 @@ public:
     }
 };
 
+// One window held for a long run of accesses inside it, such as the
+// command cycles of FLASH programming: looked up once, and every access is
+// still checked against the window's bounds. Holding it keeps the target
+// alive even if the window is unmapped meanwhile.
+class PinnedWindow {
+public:
+    PinnedWindow(uint32_t base, uint32_t size, std::shared_ptr<HostWindowTarget> target)
+        : m_base(base), m_size(size), m_target(std::move(target)) {}
+
+    // As HostWindowMap's, for host addresses inside this window only.
+    bool Load(uint32_t address, int width, uint32_t& value) const;
+    bool Store(uint32_t address, int width, uint32_t value) const;
+    size_t LoadUnits(uint32_t address, int width, size_t count, uint32_t* values) const;
+
+private:
+    bool Inside(uint32_t address, int width) const;
+
+    uint32_t m_base;
+    uint32_t m_size;
+    std::shared_ptr<HostWindowTarget> m_target;
+};
+
 class HostWindowMap {
 public:
     // Window addresses start here and are spaced on 16 MB boundaries with an
@@ -56,6 +78,8 @@ public:
     // that holds its first unit, or where its target refuses.
     size_t LoadUnits(uint32_t address, int width, size_t count, uint32_t* values) const;
     bool Contains(uint32_t address, uint32_t length) const;
+    // The window that holds `address`, or nothing.
+    std::optional<PinnedWindow> Pin(uint32_t address) const;
 
 private:
     struct Window {

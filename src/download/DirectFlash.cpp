@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "access/BoardMemory.h"
 #include "download/FlashVerify.h"
 #include "download/MessageText.h"
 
@@ -20,23 +19,30 @@ bool ReadsErased(uint8_t value) { return value == fc::kErasedByte; }
 
 DirectFlash::DirectFlash(DeviceContext& ctx, TransferStatus& status, FlashClock clock, uint32_t window,
                          FlashTimeLimits limits)
-    : m_ctx(ctx), m_status(status), m_clock(std::move(clock)), m_window(window), m_limits(limits) {}
+    : m_ctx(ctx),
+      m_status(status),
+      m_clock(std::move(clock)),
+      m_window(window),
+      m_pinned(ctx.Api().HostWindows().Pin(window)),
+      m_limits(limits) {}
 
 bool DirectFlash::Write(uint32_t offset, uint8_t value) {
     if (m_faulted) return false;
-    if (WriteBoardUnit(m_ctx, m_window + offset, 1, value)) return true;
-    m_faulted = true;
-    m_status.AddMessage(MessageText("ERROR: Unable to reach the FLASH at window address %08Xh", m_window + offset));
-    return false;
+    if (m_pinned && m_pinned->Store(m_window + offset, 1, value)) return true;
+    return Faulted(offset);
 }
 
 bool DirectFlash::Read(uint32_t offset, uint8_t& value) {
     if (m_faulted) return false;
     uint32_t unit = 0;
-    if (ReadBoardUnit(m_ctx, m_window + offset, 1, unit)) {
+    if (m_pinned && m_pinned->Load(m_window + offset, 1, unit)) {
         value = static_cast<uint8_t>(unit);
         return true;
     }
+    return Faulted(offset);
+}
+
+bool DirectFlash::Faulted(uint32_t offset) {
     m_faulted = true;
     m_status.AddMessage(MessageText("ERROR: Unable to reach the FLASH at window address %08Xh", m_window + offset));
     return false;
@@ -53,13 +59,6 @@ void DirectFlash::EraseCycles(uint32_t base) {
     Command(base, fc::kEraseSetup);
     Write(base + fc::kUnlockAddress1, fc::kUnlockData1);
     Write(base + fc::kUnlockAddress2, fc::kUnlockData2);
-}
-
-bool DirectFlash::Cancelled() {
-    m_status.PumpMessages();
-    if (!m_status.CancelRequested()) return false;
-    m_status.AddMessage("*** User Cancelled ***");
-    return true;
 }
 
 bool DirectFlash::Program(const FlashPart& part, std::span<const uint8_t> image, uint32_t offset) {
@@ -117,7 +116,7 @@ bool DirectFlash::WaitForErase(uint32_t pollOffset, bool (*done)(uint8_t), std::
         uint8_t value = 0;
         if (!Read(pollOffset, value)) return false;
         if (done(value)) return true;
-        if (Cancelled()) return false;
+        if (UserCancelled(m_status)) return false;
         if (m_clock() >= deadline) {
             Write(0, fc::kReset);
             m_status.AddMessage(MessageText("ERROR: FLASH erase did not finish within %d seconds",
@@ -133,7 +132,7 @@ bool DirectFlash::ProgramBytes(const FlashPart& part, std::span<const uint8_t> i
     for (uint32_t done = 0; done < length; ++done) {
         const uint32_t at = offset + done;
         if (at % kStatusEveryBytes == 0) {
-            if (Cancelled()) return false;
+            if (UserCancelled(m_status)) return false;
             m_status.ShowStatus(MessageText("Programming Flash: %dk of %dK", static_cast<int>((done + 1) / kKilobyte),
                                             static_cast<int>(length / kKilobyte)),
                                 false);
@@ -169,8 +168,9 @@ bool DirectFlash::WaitForByte(uint32_t offset, uint8_t data) {
 
 bool DirectFlash::Verify(std::span<const uint8_t> image, uint32_t offset) {
     m_status.ShowStatus("Verifying FLASH contents....", true);
-    std::vector<uint8_t> flash(image.size());
-    for (size_t i = 0; i < image.size(); ++i)
-        if (!Read(offset + static_cast<uint32_t>(i), flash[i])) return false;
+    std::vector<uint32_t> units(image.size());
+    const size_t read = m_pinned ? m_pinned->LoadUnits(m_window + offset, 1, units.size(), units.data()) : 0;
+    if (read < units.size()) return Faulted(offset + static_cast<uint32_t>(read));
+    const std::vector<uint8_t> flash(units.begin(), units.end());
     return ReportVerify(m_status, image, flash, offset);
 }

@@ -9,10 +9,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "access/DeviceContext.h"
+#include "access/HostWindowMap.h"
 #include "download/FlashParts.h"
+#include "download/FlashPieces.h"
 #include "serial/TransferStatus.h"
 
 using FlashClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -25,7 +28,7 @@ struct FlashTimeLimits {
 
 class DirectFlash {
 public:
-    static constexpr uint32_t kStatusEveryBytes = 0x1000;
+    static constexpr uint32_t kStatusEveryBytes = kFlashPieceBytes;
 
     // `window` is the host address of the FLASH's first byte.
     DirectFlash(DeviceContext& ctx, TransferStatus& status, FlashClock clock, uint32_t window,
@@ -49,12 +52,15 @@ private:
     void EraseCycles(uint32_t base);
     bool Write(uint32_t offset, uint8_t value);
     bool Read(uint32_t offset, uint8_t& value);
-    bool Cancelled();
+    // Reports the first window access that failed; false.
+    bool Faulted(uint32_t offset);
 
     DeviceContext& m_ctx;
     TransferStatus& m_status;
     FlashClock m_clock;
     uint32_t m_window;
+    // The window is looked up once: programming makes several accesses per byte.
+    std::optional<PinnedWindow> m_pinned;
     FlashTimeLimits m_limits;
     bool m_faulted = false;  // a window access failed; reported once
 };
