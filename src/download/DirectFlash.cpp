@@ -20,8 +20,7 @@ bool ReadsErased(uint8_t value) { return value == fc::kErasedByte; }
 
 DirectFlash::DirectFlash(DeviceContext& ctx, TransferStatus& status, FlashClock clock, uint32_t window,
                          FlashTimeLimits limits)
-    : m_ctx(ctx),
-      m_status(status),
+    : m_status(status),
       m_clock(std::move(clock)),
       m_window(window),
       m_pinned(ctx.Api().HostWindows().Pin(window)),

@@ -59,7 +59,6 @@ private:
     // Reports the first window access that failed; false.
     bool Faulted(uint32_t offset);
 
-    DeviceContext& m_ctx;
     TransferStatus& m_status;
     FlashClock m_clock;
     uint32_t m_window;

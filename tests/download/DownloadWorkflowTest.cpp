@@ -422,7 +422,9 @@ TEST_P(ReadBinaryCancel, ShowsProgressAndStopsWithoutWritingTheFile) {
     std::vector<std::string> statuses;
     display.onPump = [&] {
         statuses.push_back(display.status);
-        if (display.status == "Reading Flash: 8k of 448K") EXPECT_FALSE(workflow.CloseOrCancel());
+        if (display.status == "Reading Flash: 8k of 448K") {
+            EXPECT_FALSE(workflow.CloseOrCancel());
+        }
     };
 
     EXPECT_FALSE(workflow.ReadBinaryInto(path));
