@@ -66,3 +66,34 @@ bool HostWindowMap::Contains(uint32_t address, uint32_t length) const {
     std::shared_lock lock(m_lock);
     return Find(address, length) != nullptr;
 }
+
+std::optional<PinnedWindow> HostWindowMap::Pin(uint32_t address) const {
+    std::shared_lock lock(m_lock);
+    const Window* w = Find(address, 1);
+    if (!w) return std::nullopt;
+    return PinnedWindow(w->base, w->size, w->target);
+}
+
+bool PinnedWindow::Inside(uint32_t offset, int width) const {
+    return ValidWidth(width) && uint64_t{offset} + static_cast<uint32_t>(width) <= m_size;
+}
+
+bool PinnedWindow::Load(uint32_t offset, int width, uint32_t& value) const {
+    return Inside(offset, width) && m_target->Load(offset, width, value);
+}
+
+bool PinnedWindow::Store(uint32_t offset, int width, uint32_t value) const {
+    return Inside(offset, width) && m_target->Store(offset, width, value);
+}
+
+size_t PinnedWindow::LoadUnits(uint32_t offset, int width, size_t count, uint32_t* values) const {
+    if (!Inside(offset, width)) return 0;
+    const uint64_t unitsInWindow = (uint64_t{m_size} - offset) / static_cast<uint64_t>(width);
+    return m_target->LoadUnits(offset, width, std::min<uint64_t>(count, unitsInWindow), values);
+}
+
+size_t PinnedWindow::StoreEach(int width, std::span<const UnitStore> stores) const {
+    const auto outside = std::find_if(stores.begin(), stores.end(),
+                                      [&](const UnitStore& store) { return !Inside(store.offset, width); });
+    return m_target->StoreEach(width, stores.first(static_cast<size_t>(outside - stores.begin())));
+}

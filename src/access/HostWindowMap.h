@@ -10,7 +10,14 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <vector>
+
+// One unit to store at an offset of a window.
+struct UnitStore {
+    uint32_t offset;
+    uint32_t value;
+};
 
 // What stands behind one window: simulated memory with side effects, or
 // an mmap of a device resource. Offsets are relative to the window start and
@@ -33,6 +40,41 @@ public:
         }
         return loaded;
     }
+    // Stores the units in order, each of `width` bytes, and returns how many
+    // it stored before the first refusal: a device's command sequence goes
+    // out as one run that no other access splits. Targets that guard each
+    // access with a lock override it to take the lock once for the run.
+    virtual size_t StoreEach(int width, std::span<const UnitStore> stores) {
+        size_t stored = 0;
+        while (stored < stores.size() && Store(stores[stored].offset, width, stores[stored].value)) ++stored;
+        return stored;
+    }
+};
+
+// One window held for a long run of accesses inside it, such as the
+// command cycles of FLASH programming: looked up once, and every access is
+// still checked against the window's bounds. Offsets are relative to the
+// window's host address. Holding it keeps the target alive even if the
+// window is unmapped meanwhile.
+class PinnedWindow {
+public:
+    PinnedWindow(uint32_t base, uint32_t size, std::shared_ptr<HostWindowTarget> target)
+        : m_base(base), m_size(size), m_target(std::move(target)) {}
+
+    uint32_t Base() const { return m_base; }
+    // False outside the window, as HostWindowMap's are.
+    bool Load(uint32_t offset, int width, uint32_t& value) const;
+    bool Store(uint32_t offset, int width, uint32_t value) const;
+    size_t LoadUnits(uint32_t offset, int width, size_t count, uint32_t* values) const;
+    // The units up to the first one outside the window; returns how many were stored.
+    size_t StoreEach(int width, std::span<const UnitStore> stores) const;
+
+private:
+    bool Inside(uint32_t offset, int width) const;
+
+    uint32_t m_base;
+    uint32_t m_size;
+    std::shared_ptr<HostWindowTarget> m_target;
 };
 
 class HostWindowMap {
@@ -56,6 +98,8 @@ public:
     // that holds its first unit, or where its target refuses.
     size_t LoadUnits(uint32_t address, int width, size_t count, uint32_t* values) const;
     bool Contains(uint32_t address, uint32_t length) const;
+    // The window that holds `address`, or nothing.
+    std::optional<PinnedWindow> Pin(uint32_t address) const;
 
 private:
     struct Window {

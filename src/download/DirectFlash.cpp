@@ -1,9 +1,9 @@
 #include "download/DirectFlash.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
-#include "access/BoardMemory.h"
 #include "download/FlashVerify.h"
 #include "download/MessageText.h"
 
@@ -20,46 +20,56 @@ bool ReadsErased(uint8_t value) { return value == fc::kErasedByte; }
 
 DirectFlash::DirectFlash(DeviceContext& ctx, TransferStatus& status, FlashClock clock, uint32_t window,
                          FlashTimeLimits limits)
-    : m_ctx(ctx), m_status(status), m_clock(std::move(clock)), m_window(window), m_limits(limits) {}
+    : m_status(status),
+      m_clock(std::move(clock)),
+      m_window(window),
+      m_pinned(ctx.Api().HostWindows().Pin(window)),
+      m_flashInWindow(m_pinned ? window - m_pinned->Base() : 0),
+      m_limits(limits) {}
 
-bool DirectFlash::Write(uint32_t offset, uint8_t value) {
+bool DirectFlash::Cycles(std::initializer_list<UnitStore> cycles) {
     if (m_faulted) return false;
-    if (WriteBoardUnit(m_ctx, m_window + offset, 1, value)) return true;
-    m_faulted = true;
-    m_status.AddMessage(MessageText("ERROR: Unable to reach the FLASH at window address %08Xh", m_window + offset));
-    return false;
+    std::array<UnitStore, kMostCycles> inWindow{};
+    size_t count = 0;
+    for (const UnitStore& cycle : cycles) inWindow.at(count++) = {m_flashInWindow + cycle.offset, cycle.value};
+    const size_t stored = m_pinned ? m_pinned->StoreEach(1, std::span(inWindow).first(count)) : 0;
+    if (stored == count) return true;
+    return Faulted(std::data(cycles)[stored].offset);
 }
+
+bool DirectFlash::Write(uint32_t offset, uint8_t value) { return Cycles({{offset, value}}); }
 
 bool DirectFlash::Read(uint32_t offset, uint8_t& value) {
     if (m_faulted) return false;
     uint32_t unit = 0;
-    if (ReadBoardUnit(m_ctx, m_window + offset, 1, unit)) {
+    if (m_pinned && m_pinned->Load(m_flashInWindow + offset, 1, unit)) {
         value = static_cast<uint8_t>(unit);
         return true;
     }
+    return Faulted(offset);
+}
+
+bool DirectFlash::Faulted(uint32_t offset) {
     m_faulted = true;
     m_status.AddMessage(MessageText("ERROR: Unable to reach the FLASH at window address %08Xh", m_window + offset));
     return false;
 }
 
 // The two unlock cycles and a command, at the command base.
-void DirectFlash::Command(uint32_t base, uint8_t command) {
-    Write(base + fc::kUnlockAddress1, fc::kUnlockData1);
-    Write(base + fc::kUnlockAddress2, fc::kUnlockData2);
-    Write(base + fc::kUnlockAddress1, command);
+bool DirectFlash::Command(uint32_t base, uint8_t command) {
+    return Cycles({{base + fc::kUnlockAddress1, fc::kUnlockData1},
+                   {base + fc::kUnlockAddress2, fc::kUnlockData2},
+                   {base + fc::kUnlockAddress1, command}});
 }
 
-void DirectFlash::EraseCycles(uint32_t base) {
-    Command(base, fc::kEraseSetup);
-    Write(base + fc::kUnlockAddress1, fc::kUnlockData1);
-    Write(base + fc::kUnlockAddress2, fc::kUnlockData2);
-}
-
-bool DirectFlash::Cancelled() {
-    m_status.PumpMessages();
-    if (!m_status.CancelRequested()) return false;
-    m_status.AddMessage("*** User Cancelled ***");
-    return true;
+// Erase setup, the unlock cycles again, and the erase command at `at`.
+bool DirectFlash::Erase(uint32_t base, uint32_t at, uint8_t command) {
+    return Cycles({{base + fc::kUnlockAddress1, fc::kUnlockData1},
+                   {base + fc::kUnlockAddress2, fc::kUnlockData2},
+                   {base + fc::kUnlockAddress1, fc::kEraseSetup},
+                   {base + fc::kUnlockAddress1, fc::kUnlockData1},
+                   {base + fc::kUnlockAddress2, fc::kUnlockData2},
+                   {at, command}});
 }
 
 bool DirectFlash::Program(const FlashPart& part, std::span<const uint8_t> image, uint32_t offset) {
@@ -96,8 +106,7 @@ bool DirectFlash::EraseSectors(const FlashPart& part, uint32_t offset, uint32_t 
     const uint32_t last = (offset + length + sector - 1) / sector;
     for (uint32_t s = offset / sector; s < last; ++s) {
         const uint32_t base = s * sector;
-        EraseCycles(base);
-        Write(base, fc::kSectorErase);
+        Erase(base, base, fc::kSectorErase);
         // Bit 7 reads 0 until the whole sector is erased.
         if (!WaitForErase(base + sector - 1, PollBitSet, m_limits.sectorErase)) return false;
         if (!Write(0, fc::kReset)) return false;
@@ -106,8 +115,7 @@ bool DirectFlash::EraseSectors(const FlashPart& part, uint32_t offset, uint32_t 
 }
 
 bool DirectFlash::EraseChip() {
-    EraseCycles(0);
-    Write(fc::kUnlockAddress1, fc::kChipErase);
+    Erase(0, fc::kUnlockAddress1, fc::kChipErase);
     return WaitForErase(0, ReadsErased, m_limits.chipErase);
 }
 
@@ -117,7 +125,7 @@ bool DirectFlash::WaitForErase(uint32_t pollOffset, bool (*done)(uint8_t), std::
         uint8_t value = 0;
         if (!Read(pollOffset, value)) return false;
         if (done(value)) return true;
-        if (Cancelled()) return false;
+        if (UserCancelled(m_status)) return false;
         if (m_clock() >= deadline) {
             Write(0, fc::kReset);
             m_status.AddMessage(MessageText("ERROR: FLASH erase did not finish within %d seconds",
@@ -133,7 +141,7 @@ bool DirectFlash::ProgramBytes(const FlashPart& part, std::span<const uint8_t> i
     for (uint32_t done = 0; done < length; ++done) {
         const uint32_t at = offset + done;
         if (at % kStatusEveryBytes == 0) {
-            if (Cancelled()) return false;
+            if (UserCancelled(m_status)) return false;
             m_status.ShowStatus(MessageText("Programming Flash: %dk of %dK", static_cast<int>((done + 1) / kKilobyte),
                                             static_cast<int>(length / kKilobyte)),
                                 false);
@@ -141,8 +149,10 @@ bool DirectFlash::ProgramBytes(const FlashPart& part, std::span<const uint8_t> i
         }
         // A sector part takes its commands inside the sector being written.
         const uint32_t base = bySector ? at - at % part.sectorBytes : 0;
-        Command(base, fc::kProgram);
-        Write(at, image[done]);
+        Cycles({{base + fc::kUnlockAddress1, fc::kUnlockData1},
+                {base + fc::kUnlockAddress2, fc::kUnlockData2},
+                {base + fc::kUnlockAddress1, fc::kProgram},
+                {at, image[done]}});
         if (!WaitForByte(at, image[done])) return false;
     }
     m_status.ShowProgress(length, length);
@@ -169,8 +179,9 @@ bool DirectFlash::WaitForByte(uint32_t offset, uint8_t data) {
 
 bool DirectFlash::Verify(std::span<const uint8_t> image, uint32_t offset) {
     m_status.ShowStatus("Verifying FLASH contents....", true);
-    std::vector<uint8_t> flash(image.size());
-    for (size_t i = 0; i < image.size(); ++i)
-        if (!Read(offset + static_cast<uint32_t>(i), flash[i])) return false;
+    std::vector<uint32_t> units(image.size());
+    const size_t read = m_pinned ? m_pinned->LoadUnits(m_flashInWindow + offset, 1, units.size(), units.data()) : 0;
+    if (read < units.size()) return Faulted(offset + static_cast<uint32_t>(read));
+    const std::vector<uint8_t> flash(units.begin(), units.end());
     return ReportVerify(m_status, image, flash, offset);
 }

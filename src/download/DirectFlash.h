@@ -9,10 +9,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <span>
 
 #include "access/DeviceContext.h"
+#include "access/HostWindowMap.h"
 #include "download/FlashParts.h"
+#include "download/FlashPieces.h"
 #include "serial/TransferStatus.h"
 
 using FlashClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -25,7 +29,8 @@ struct FlashTimeLimits {
 
 class DirectFlash {
 public:
-    static constexpr uint32_t kStatusEveryBytes = 0x1000;
+    static constexpr uint32_t kStatusEveryBytes = kFlashPieceBytes;
+    static constexpr size_t kMostCycles = 6;  // an erase command
 
     // `window` is the host address of the FLASH's first byte.
     DirectFlash(DeviceContext& ctx, TransferStatus& status, FlashClock clock, uint32_t window,
@@ -45,16 +50,21 @@ private:
     // Polls until `done` or the limit; Cancel and events at every poll.
     bool WaitForErase(uint32_t pollOffset, bool (*done)(uint8_t), std::chrono::milliseconds limit);
     bool WaitForByte(uint32_t offset, uint8_t data);
-    void Command(uint32_t base, uint8_t command);
-    void EraseCycles(uint32_t base);
+    // Byte cycles at FLASH offsets, stored in order as one run.
+    bool Cycles(std::initializer_list<UnitStore> cycles);
+    bool Command(uint32_t base, uint8_t command);
+    bool Erase(uint32_t base, uint32_t at, uint8_t command);
     bool Write(uint32_t offset, uint8_t value);
     bool Read(uint32_t offset, uint8_t& value);
-    bool Cancelled();
+    // Reports the first window access that failed; false.
+    bool Faulted(uint32_t offset);
 
-    DeviceContext& m_ctx;
     TransferStatus& m_status;
     FlashClock m_clock;
     uint32_t m_window;
+    // The window is looked up once: programming makes several accesses per byte.
+    std::optional<PinnedWindow> m_pinned;
+    uint32_t m_flashInWindow;  // offset of the FLASH's first byte in the window
     FlashTimeLimits m_limits;
     bool m_faulted = false;  // a window access failed; reported once
 };

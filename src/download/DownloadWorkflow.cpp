@@ -226,12 +226,19 @@ bool DownloadWorkflow::ReadBinaryInto(const std::string& path) {
     }
     AddMessage(MessageText("Flash image will be saved as: %s", path.c_str()));
     std::vector<uint8_t> flash(FlashSizeOf(m_ctx.m_device) - m_readOffset);
+    m_cancelRequested = false;
     m_busy = true;
     m_display.ControlsChanged();
     FlashProgrammer programmer(m_ctx, *this, m_steadyClock, {.limits = m_flashLimits});
     bool written = false;
     if (!programmer.ReadFlash(m_readOffset, flash)) {
-        AddMessage("ERROR: Unable to read from FLASH.");
+        if (m_cancelRequested) {
+            AddMessage(MessageText("FLASH read cancelled: nothing was written to %s", path.c_str()));
+            AddMessage("");
+            AddMessage("Ready to download...");
+        } else {
+            AddMessage("ERROR: Unable to read from FLASH.");
+        }
     } else {
         ShowStatus("Writing FLASH to file....", true);
         written = !ReplaceFileWhole(path, flash);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "download/DownloadWorkflow.h"
+#include "download/FlashPieces.h"
 #include "download/FlashVerify.h"
 #include "download/FlashWindow.h"
 #include "download/IopFlash.h"
@@ -89,9 +90,16 @@ bool FlashProgrammer::ReadDirect(uint32_t offset, std::span<uint8_t> buffer) {
         m_status.AddMessage("ERROR: Unable to initialize for FLASH access");
     } else {
         m_status.ShowStatus("Reading FLASH through PCI....", true);
-        read = m_ctx.Api().QivBusIopRead(m_ctx.m_hDevice, 0, m_ctx.m_device.flashBase + offset, 1, buffer.data(),
-                                         static_cast<uint32_t>(buffer.size()), QivWidth8) == kQivSuccess;
-        if (!read) m_status.AddMessage("ERROR: Unable to read FLASH through PCI");
+        bool faulted = false;
+        const uint32_t from = m_ctx.m_device.flashBase + offset;
+        read = TransferInPieces(m_status, static_cast<uint32_t>(buffer.size()), kReadingFlashStatus,
+                                [&](uint32_t done, uint32_t bytes) {
+                                    faulted = m_ctx.Api().QivBusIopRead(m_ctx.m_hDevice, 0, from + done, 1,
+                                                                        buffer.data() + done, bytes,
+                                                                        QivWidth8) != kQivSuccess;
+                                    return !faulted;
+                                });
+        if (faulted) m_status.AddMessage("ERROR: Unable to read FLASH through PCI");
     }
     m_status.ShowStatus("Restoring QIV Chip settings....", true);
     flashWindow.Close();

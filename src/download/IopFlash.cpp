@@ -1,6 +1,7 @@
 #include "download/IopFlash.h"
 
 #include "access/ChipFacts.h"
+#include "download/FlashPieces.h"
 #include "download/MonitorMailboxes.h"
 
 namespace fs = monitor_mailbox::flash_service;
@@ -28,12 +29,13 @@ std::optional<uint32_t> IopFlash::IopRequest(uint32_t doorbellCode) {
     return std::nullopt;
 }
 
-bool IopFlash::WaitForCompletion(unsigned polls, unsigned pollMs) const {
+IopFlash::Completion IopFlash::WaitForCompletion(unsigned polls, unsigned pollMs, bool cancellable) const {
     for (unsigned poll = 0; poll < polls; ++poll) {
         m_ctx.Wait().SleepMs(pollMs);
-        if (Mailbox(fs::kCompletionMailbox) == fs::kDone) return true;
+        if (Mailbox(fs::kCompletionMailbox) == fs::kDone) return Completion::Done;
+        if (cancellable && UserCancelled(m_status)) return Completion::Cancelled;
     }
-    return false;
+    return Completion::TimedOut;
 }
 
 bool IopFlash::IopProgramFlash(std::span<const uint8_t> image, uint32_t offset, uint32_t flashType) {
@@ -56,7 +58,9 @@ bool IopFlash::IopProgramFlash(std::span<const uint8_t> image, uint32_t offset, 
     SetMailbox(fs::kCountMailbox, length);
     SetMailbox(fs::kTypeMailbox, flashType);
     m_ctx.Api().QivRegisterDoorbellSet(m_ctx.m_hDevice, fs::kProgramDoorbell);
-    const bool finished = WaitForCompletion(IopFlashTiming::kProgramPolls, IopFlashTiming::kProgramPollMs);
+    // The IOP is writing its FLASH: no stopping it half way.
+    const bool finished =
+        WaitForCompletion(IopFlashTiming::kProgramPolls, IopFlashTiming::kProgramPollMs, false) == Completion::Done;
     m_status.ShowStatus("", false);
     if (!finished) {
         m_status.AddMessage("ERROR: Timed out waiting for IOP to finish FLASH write");
@@ -82,20 +86,25 @@ bool IopFlash::IopReadFlash(std::span<uint8_t> buffer, uint32_t offset) {
     SetMailbox(fs::kOffsetMailbox, offset);
     SetMailbox(fs::kCountMailbox, length);
     m_ctx.Api().QivRegisterDoorbellSet(m_ctx.m_hDevice, fs::kReadDoorbell);
-    if (!WaitForCompletion(IopFlashTiming::kReadPolls, IopFlashTiming::kReadPollMs)) {
-        m_status.AddMessage("ERROR: Timed out waiting for IOP to finish FLASH read");
-        return false;
+    switch (WaitForCompletion(IopFlashTiming::kReadPolls, IopFlashTiming::kReadPollMs, true)) {
+        case Completion::Done: break;
+        case Completion::Cancelled: return false;
+        case Completion::TimedOut: m_status.AddMessage("ERROR: Timed out waiting for IOP to finish FLASH read"); return false;
     }
     if (Mailbox(fs::kResultMailbox) != fs::kSuccess) {
         m_status.AddMessage("ERROR: IOP reported an error while reading FLASH");
         return false;
     }
     m_status.ShowStatus("Reading FLASH data from IOP local memory....", true);
-    if (m_ctx.Api().QivBusIopRead(m_ctx.m_hDevice, 0, *iopBuffer, 1, buffer.data(), length, QivWidth32) !=
-        kQivSuccess) {
+    bool faulted = false;
+    const bool read = TransferInPieces(m_status, length, kReadingFlashStatus, [&](uint32_t done, uint32_t bytes) {
+        faulted = m_ctx.Api().QivBusIopRead(m_ctx.m_hDevice, 0, *iopBuffer + done, 1, buffer.data() + done, bytes,
+                                            QivWidth32) != kQivSuccess;
+        return !faulted;
+    });
+    if (faulted) {
         m_status.AddMessage("ERROR: Unable to transfer data from IOP through PCI");
         m_status.ShowStatus("", false);
-        return false;
     }
-    return true;
+    return read;
 }

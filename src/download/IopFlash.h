@@ -34,8 +34,9 @@ public:
 private:
     uint32_t Mailbox(uint32_t n) const;
     void SetMailbox(uint32_t n, uint32_t value) const;
-    // Polls the completion word; false when it never came.
-    bool WaitForCompletion(unsigned polls, unsigned pollMs) const;
+    enum class Completion : uint8_t { Done, Cancelled, TimedOut };
+    // Polls the completion word; a `cancellable` wait also handles events and Cancel.
+    Completion WaitForCompletion(unsigned polls, unsigned pollMs, bool cancellable) const;
 
     DeviceContext& m_ctx;
     TransferStatus& m_status;

@@ -64,7 +64,10 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
         m_downloadMonitor.PciWrote(offset);
         if (m_flashService) m_flashService->PciWrote(offset);
     });
-    m_chip.SetPciReadObserver([this] { m_downloadMonitor.BeforePciRead(); });
+    m_chip.SetPciReadObserver([this] {
+        m_downloadMonitor.BeforePciRead();
+        if (m_flashService) m_flashService->BeforePciRead();
+    });
     m_chip.Dma().SetHostMemory(m_commonBufferPhysical, m_commonBuffer);
     if (spec.cpuHoldLatch) {
         m_holdLatch = std::make_shared<SimHoldLatch>();

@@ -192,10 +192,14 @@ uint32_t SimChip::LocalSpaceSize(uint32_t space) const {
     return static_cast<uint32_t>(std::min<uint64_t>(size, ~0xFu));
 }
 
-std::optional<uint32_t> SimChip::LocalAddress(uint32_t space, uint32_t offset, uint32_t length) const {
+std::optional<LocalRange> SimChip::LocalSpaceRange(uint32_t space) const {
     if (space >= m_layout.localSpaces.size()) return std::nullopt;
     const LocalSpaceWindow& window = m_layout.localSpaces[space];
-    const auto local = DecodeLocalRange(Register(window.rangeRegister), Register(window.remapRegister));
+    return DecodeLocalRange(Register(window.rangeRegister), Register(window.remapRegister));
+}
+
+std::optional<uint32_t> SimChip::LocalAddress(uint32_t space, uint32_t offset, uint32_t length) const {
+    const auto local = LocalSpaceRange(space);
     if (!local || uint64_t{offset} + length > local->size) return std::nullopt;
     return local->base + offset;
 }

@@ -112,6 +112,8 @@ public:
     // or nullopt when the space is disabled, decodes I/O, or any of the
     // `length` bytes from the offset lies beyond its range.
     std::optional<uint32_t> LocalAddress(uint32_t space, uint32_t offset, uint32_t length = 1) const;
+    // Where the space's window lies on the local bus now; nullopt as above.
+    std::optional<LocalRange> LocalSpaceRange(uint32_t space) const;
     SimLocalBus& LocalBus() const { return m_localBus; }
 
 private:

@@ -1,5 +1,7 @@
 #include "sim/SimFlashService.h"
 
+#include <thread>
+
 #include "download/MonitorMailboxes.h"
 #include "sim/SimBoard.h"
 
@@ -19,10 +21,14 @@ void SimFlashService::SetMailbox(uint32_t n, uint32_t value) {
         m_board.Chip().WriteRegister(*offset, value, SimSide::Local);
 }
 
+bool SimFlashService::InFlash(uint32_t offset, uint32_t count) const {
+    return offset <= m_part->Size() && count <= m_part->Size() - offset;
+}
+
 void SimFlashService::PciWrote(uint32_t offset) {
     SimChip& chip = m_board.Chip();
     const auto doorbell = chip.Layout().pciToLocalDoorbell;
-    if (m_absent || offset != doorbell) return;
+    if (m_absent || offset != doorbell || m_job) return;  // a busy monitor takes no rings
     const uint32_t code = chip.Register(*doorbell);
     if (code != fs::kProgramDoorbell && code != fs::kReadDoorbell) return;
     const bool request = Mailbox(fs::kRequestMailbox) == fs::kRequest;
@@ -36,12 +42,97 @@ void SimFlashService::PciWrote(uint32_t offset) {
     }
     const uint32_t flashOffset = Mailbox(fs::kOffsetMailbox);
     const uint32_t count = Mailbox(fs::kCountMailbox);
-    const FlashPart* part = FlashPartFor(Mailbox(fs::kTypeMailbox));
-    const bool done = code == fs::kProgramDoorbell ? part && Program(kBufferAddress, flashOffset, count, *part)
-                                                   : Read(flashOffset, count);
-    if (m_neverFinishes) return;
-    SetMailbox(fs::kResultMailbox, done ? fs::kSuccess : kFailure);
-    SetMailbox(fs::kCompletionMailbox, fs::kDone);
+    if (code == fs::kReadDoorbell) {
+        m_job = Job{};
+        m_job->phase = Phase::Read;
+        m_job->local = kBufferAddress;
+        m_job->offset = flashOffset;
+        m_job->count = count;
+        m_job->forHost = true;
+    } else if (const FlashPart* part = FlashPartFor(Mailbox(fs::kTypeMailbox));
+               !part || !StartProgram(kBufferAddress, flashOffset, count, *part, true)) {
+        return Report(false);
+    }
+    Step();
+}
+
+bool SimFlashService::Program(std::unique_lock<std::mutex>& lock, uint32_t source, uint32_t offset, uint32_t count,
+                              const FlashPart& part) {
+    if (m_job || !StartProgram(source, offset, count, part, false)) return false;
+    Step();
+    // Between steps the board is free; the host's reads may move the job on too.
+    while (m_job) {
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+        Step();
+    }
+    return m_lastDone;
+}
+
+bool SimFlashService::StartProgram(uint32_t source, uint32_t offset, uint32_t count, const FlashPart& part,
+                                   bool forHost) {
+    if (!InFlash(offset, count)) return false;
+    Job job;
+    job.phase = Phase::Erase;
+    job.part = &part;
+    job.local = source;
+    job.offset = offset;
+    job.count = count;
+    job.forHost = forHost;
+    if (part.erase == FlashErase::Sector) {
+        job.nextErase = offset / part.sectorBytes;
+        job.endErase = (offset + count + part.sectorBytes - 1) / part.sectorBytes;
+    } else {
+        job.endErase = 1;
+    }
+    m_job = job;
+    return true;
+}
+
+void SimFlashService::Step() {
+    if (!m_job) return;
+    Job& job = *m_job;
+    switch (job.phase) {
+        case Phase::Erase:
+            if (!Erased(job)) return;
+            job.phase = Phase::Program;
+            [[fallthrough]];
+        case Phase::Program: return Finish(ProgramAll(job));
+        case Phase::Read: return Finish(ReadAll(job));
+    }
+}
+
+bool SimFlashService::Erased(Job& job) {
+    for (;;) {
+        if (job.eraseDeadline) {
+            if (m_part->Busy()) {
+                if (m_clock() >= *job.eraseDeadline) Finish(false);  // the part never finished
+                return false;
+            }
+            job.eraseDeadline.reset();
+        }
+        if (job.nextErase == job.endErase) return true;
+        StartErase(job);
+    }
+}
+
+void SimFlashService::StartErase(Job& job) {
+    const SimLocalBus& bus = m_board.LocalBus();
+    if (job.part->erase == FlashErase::Sector) {
+        const uint32_t base = job.nextErase * job.part->sectorBytes;
+        Cycle(base, fc::kEraseSetup);
+        bus.Write(m_flashBase + base + fc::kUnlockAddress1, 1, fc::kUnlockData1);
+        bus.Write(m_flashBase + base + fc::kUnlockAddress2, 1, fc::kUnlockData2);
+        bus.Write(m_flashBase + base, 1, fc::kSectorErase);
+    } else {
+        Cycle(0, fc::kEraseSetup);
+        bus.Write(m_flashBase + fc::kUnlockAddress1, 1, fc::kUnlockData1);
+        bus.Write(m_flashBase + fc::kUnlockAddress2, 1, fc::kUnlockData2);
+        bus.Write(m_flashBase + fc::kUnlockAddress1, 1, fc::kChipErase);
+    }
+    ++job.nextErase;
+    job.eraseDeadline = m_clock() + kEraseWaitLimit;
 }
 
 void SimFlashService::Cycle(uint32_t base, uint8_t command) {
@@ -51,51 +142,43 @@ void SimFlashService::Cycle(uint32_t base, uint8_t command) {
     bus.Write(m_flashBase + base + fc::kUnlockAddress1, 1, command);
 }
 
-bool SimFlashService::WaitWhileBusy() {
-    const auto deadline = std::chrono::steady_clock::now() + kEraseWaitLimit;
-    while (m_part->Busy())
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-    return true;
-}
-
-bool SimFlashService::Program(uint32_t source, uint32_t offset, uint32_t count, const FlashPart& part) {
-    if (offset > m_part->Size() || count > m_part->Size() - offset) return false;
+// Bytes go in as soon as they are written, so programming never waits.
+bool SimFlashService::ProgramAll(const Job& job) {
     const SimLocalBus& bus = m_board.LocalBus();
-    const uint32_t sector = part.sectorBytes;
-    if (part.erase == FlashErase::Sector) {
-        for (uint32_t s = offset / sector; s < (offset + count + sector - 1) / sector; ++s) {
-            Cycle(s * sector, fc::kEraseSetup);
-            bus.Write(m_flashBase + s * sector + fc::kUnlockAddress1, 1, fc::kUnlockData1);
-            bus.Write(m_flashBase + s * sector + fc::kUnlockAddress2, 1, fc::kUnlockData2);
-            bus.Write(m_flashBase + s * sector, 1, fc::kSectorErase);
-            if (!WaitWhileBusy()) return false;
-        }
-    } else {
-        Cycle(0, fc::kEraseSetup);
-        bus.Write(m_flashBase + fc::kUnlockAddress1, 1, fc::kUnlockData1);
-        bus.Write(m_flashBase + fc::kUnlockAddress2, 1, fc::kUnlockData2);
-        bus.Write(m_flashBase + fc::kUnlockAddress1, 1, fc::kChipErase);
-        if (!WaitWhileBusy()) return false;
-    }
+    const uint32_t sector = job.part->sectorBytes;
     bool same = true;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < job.count; ++i) {
+        const uint32_t at = job.offset + i;
         uint32_t data = 0, back = 0;
-        if (!bus.Read(source + i, 1, data)) return false;
-        Cycle(offset + i - (offset + i) % sector, fc::kProgram);
-        bus.Write(m_flashBase + offset + i, 1, data);
+        if (!bus.Read(job.local + i, 1, data)) return false;
+        Cycle(at - at % sector, fc::kProgram);
+        bus.Write(m_flashBase + at, 1, data);
         if (m_part->Busy()) return false;  // the byte never went in
-        bus.Read(m_flashBase + offset + i, 1, back);
+        bus.Read(m_flashBase + at, 1, back);
         same &= back == data;
     }
     return same;
 }
 
-bool SimFlashService::Read(uint32_t offset, uint32_t count) {
-    if (offset > m_part->Size() || count > m_part->Size() - offset) return false;
+bool SimFlashService::ReadAll(const Job& job) {
+    if (!InFlash(job.offset, job.count)) return false;
     const SimLocalBus& bus = m_board.LocalBus();
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < job.count; ++i) {
         uint32_t data = 0;
-        if (!bus.Read(m_flashBase + offset + i, 1, data) || !bus.Write(kBufferAddress + i, 1, data)) return false;
+        if (!bus.Read(m_flashBase + job.offset + i, 1, data) || !bus.Write(job.local + i, 1, data)) return false;
     }
     return true;
+}
+
+void SimFlashService::Finish(bool done) {
+    const bool forHost = m_job && m_job->forHost;
+    m_job.reset();
+    m_lastDone = done;
+    if (forHost) Report(done);
+}
+
+void SimFlashService::Report(bool done) {
+    if (m_neverFinishes) return;
+    SetMailbox(fs::kResultMailbox, done ? fs::kSuccess : kFailure);
+    SetMailbox(fs::kCompletionMailbox, fs::kDone);
 }

@@ -32,6 +32,30 @@ public:
 
     bool Store(uint32_t offset, int width, uint32_t value) override {
         auto lock = m_board->Lock();
+        return StoreLocked(offset, width, value);
+    }
+
+    size_t StoreEach(int width, std::span<const UnitStore> stores) override {
+        auto lock = m_board->Lock();
+        size_t stored = 0;
+        if (m_kind == Kind::LocalSpace && !stores.empty()) {
+            // Stores to the local bus leave the chip's registers alone, so the
+            // space maps every unit of the run as it maps the first.
+            const auto local = m_board->Chip().LocalSpaceRange(m_space);
+            for (; local && stored < stores.size(); ++stored) {
+                const UnitStore& store = stores[stored];
+                if (store.offset >= local->size || !m_board->LocalBus().Write(local->base + store.offset, width, store.value))
+                    break;
+            }
+            return stored;
+        }
+        while (stored < stores.size() && StoreLocked(stores[stored].offset, width, stores[stored].value)) ++stored;
+        return stored;
+    }
+
+private:
+    // The caller holds the board's lock.
+    bool StoreLocked(uint32_t offset, int width, uint32_t value) {
         switch (m_kind) {
             case Kind::Registers: return m_board->Chip().StoreRegister(offset, width, value, SimSide::Pci);
             case Kind::LocalSpace: {
@@ -43,7 +67,6 @@ public:
         return false;
     }
 
-private:
     // The caller holds the board's lock.
     bool LoadLocked(uint32_t offset, int width, uint32_t& value) {
         switch (m_kind) {

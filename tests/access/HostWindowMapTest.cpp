@@ -83,6 +83,33 @@ TEST(HostWindowMap, UnmappedWindowFaultsAndItsSpaceIsReused) {
     EXPECT_EQ(*again, *first);
 }
 
+TEST(HostWindowMap, APinnedWindowKeepsToItsBoundsAndStoresARunInOrder) {
+    HostWindowMap map;
+    auto a = std::make_shared<BufferTarget>(0x10);
+    const auto base = map.Map(0x10, a);
+    ASSERT_TRUE(base);
+    EXPECT_FALSE(map.Pin(*base + 0x10));
+    const auto pinned = map.Pin(*base + 4);
+    ASSERT_TRUE(pinned);
+    EXPECT_EQ(pinned->Base(), *base);
+
+    // Stops at the first unit outside; the same offset stored twice keeps the later value.
+    const std::vector<UnitStore> run{{2, 0x11}, {0xF, 0x22}, {2, 0x33}, {0x10, 0x44}, {3, 0x55}};
+    EXPECT_EQ(pinned->StoreEach(1, run), 3u);
+    EXPECT_EQ(a->bytes[2], 0x33);
+    EXPECT_EQ(a->bytes[0xF], 0x22);
+    EXPECT_EQ(a->bytes[3], 0);
+    uint32_t value = 0;
+    EXPECT_FALSE(pinned->Load(0xE, 4, value));
+    EXPECT_FALSE(pinned->Store(0xFFFFFFFF, 1, 0));
+    EXPECT_TRUE(pinned->Load(0xC, 4, value));
+    EXPECT_EQ(value, 0x22000000u);
+
+    map.Unmap(*base);  // the pinned window still reaches its target
+    EXPECT_TRUE(pinned->Store(0, 1, 0x66));
+    EXPECT_EQ(a->bytes[0], 0x66);
+}
+
 TEST(HostWindowMap, FullHostSpaceRefusesAnotherWindow) {
     HostWindowMap map;
     EXPECT_TRUE(map.Map(0xC0000000, std::make_shared<BufferTarget>(1)).has_value());

@@ -51,11 +51,11 @@ protected:
     }
     ~DownloadWorkflowTest() override { fs::remove_all(dir); }
 
-    // PCI mode on the 6273 board.
-    void OpenBoard() {
+    // PCI mode on the board of `chip`.
+    void OpenBoard(ChipType chip = Chip6273) {
         ASSERT_EQ(ScanBus(ctx), 1);
         for (size_t i = 0; i < ctx.m_scanList.Count(); ++i) {
-            if (ctx.m_scanList.At(i)->chipType != Chip6273) continue;
+            if (ctx.m_scanList.At(i)->chipType != chip) continue;
             ASSERT_EQ(OpenDevice(ctx, i), 1);
             board = &sim.Bus().Board(i);
             board->DownloadMonitor().SetClock(time.Clock());
@@ -405,3 +405,45 @@ TEST_F(DownloadWorkflowTest, ReadBinarySavesTheFlashFromTheOffset) {
     EXPECT_FALSE(workflow.ReadBinaryInto(""));
     EXPECT_EQ(workflow.Messages().back(), "ERROR: Invalid File name");
 }
+
+namespace {
+
+// Read Binary by either access kind: the host through its window (6273) and
+// the IOP's FLASH service (Q620).
+class ReadBinaryCancel : public DownloadWorkflowTest, public ::testing::WithParamInterface<ChipType> {};
+
+TEST_P(ReadBinaryCancel, ShowsProgressAndStopsWithoutWritingTheFile) {
+    OpenBoard(GetParam());
+    workflow.Open();
+    workflow.SelectFlash();
+    workflow.SetAddressText("10000");
+    ASSERT_TRUE(workflow.ReadBinary());
+    const std::string path = (dir / "flash.bin").string();
+    std::vector<std::string> statuses;
+    display.onPump = [&] {
+        statuses.push_back(display.status);
+        if (display.status == "Reading Flash: 8k of 448K") {
+            EXPECT_FALSE(workflow.CloseOrCancel());
+        }
+    };
+
+    EXPECT_FALSE(workflow.ReadBinaryInto(path));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_THAT(statuses, ::testing::Contains("Reading Flash: 4k of 448K"));
+    EXPECT_EQ(display.last.done, 8u * 1024);
+    EXPECT_EQ(display.last.total, 0x70000u);
+    EXPECT_THAT(workflow.Messages(), ::testing::Contains("*** User Cancelled ***"));
+    EXPECT_THAT(std::vector<std::string>(workflow.Messages().end() - 3, workflow.Messages().end()),
+                ElementsAre("FLASH read cancelled: nothing was written to " + path, "", "Ready to download..."));
+    EXPECT_FALSE(workflow.Busy());
+    EXPECT_EQ(workflow.CloseText(), "&Close");
+
+    // The cancel is over: the next read goes through.
+    display.onPump = nullptr;
+    ASSERT_TRUE(workflow.ReadBinaryInto(path));
+    EXPECT_EQ(fs::file_size(path), 0x70000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(DownloadWorkflowTest, ReadBinaryCancel, ::testing::Values(Chip6273, ChipQ620));
+
+}  // namespace

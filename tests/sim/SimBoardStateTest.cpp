@@ -13,6 +13,7 @@
 
 #include "sim/SimBus.h"
 #include "sim/SimQivApi.h"
+#include "sim/monitor/BoardMonitor.h"
 
 namespace {
 
@@ -46,6 +47,29 @@ TEST_F(SimBoardState, EachBoardKeepsItsEepromAcrossRuns) {
     EXPECT_EQ(again.Board(1).Chip().Register(0x78) >> 16, 0x1234u) << "and was loaded at power-up";
     EXPECT_NE(again.Board(0).Chip().Eeprom()[6], 0x1234) << "the first board has its own";
     EXPECT_NE(SimBus::ForChips(chips).Board(1).Chip().Eeprom()[6], 0x1234) << "without the folder, the defaults";
+}
+
+// What the emulated board's own FLASH download programs is there when it
+// is started again with the same folder.
+TEST_F(SimBoardState, TheEmulatedBoardKeepsItsFlashAcrossRuns) {
+    const std::string state = (dir / "state").string();
+    ASSERT_FALSE(PrepareStateFolder(state));
+    MonitorOptions options;
+    options.stateDir = state;
+    const std::vector<uint8_t> bytes{0x12, 0x34, 0x56, 0x78};
+    constexpr uint32_t kOffset = 0x100;
+    {
+        BoardMonitor monitor(Chip6273, options);
+        SimBoard& board = monitor.Board();
+        auto lock = board.Lock();
+        for (uint32_t i = 0; i < bytes.size(); ++i)
+            ASSERT_TRUE(board.LocalBus().Write(BoardMonitor::kFlashDownloadWord + i, 1, bytes[i]));
+        SimFlashService& service = *board.FlashService();
+        ASSERT_TRUE(service.Program(lock, BoardMonitor::kFlashDownloadWord, kOffset, 4, service.Part()));
+    }
+    BoardMonitor again(Chip6273, options);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.Board().Flash()->Contents().begin() + kOffset));
+    EXPECT_NE(BoardMonitor(Chip6273).Board().Flash()->Contents()[kOffset], bytes[0]) << "without the folder, erased";
 }
 
 TEST_F(SimBoardState, AWriteThatCannotBeKeptFails) {

@@ -102,7 +102,7 @@ std::string BoardUsageText() {
            "\n"
            "  --chip CHIP          6271, 6273 or q620\n"
            "  --link PATH          also make PATH a symbolic link to the device\n"
-           "  --sim-state DIR      keep the board's EEPROM image in DIR between runs\n"
+           "  --sim-state DIR      keep the board's EEPROM image and FLASH in DIR between runs\n"
            "  --version-word HEX   protocol version and capability word (default 3000000)\n"
            "  --type-code HEX      chip type code to report instead of the chip's own\n"
            "  --caps HEX           board capability flags (default 480)\n"

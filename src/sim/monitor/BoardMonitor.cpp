@@ -414,7 +414,8 @@ void BoardMonitor::FinishDownload(std::vector<MonitorOutput>& out) {
             } else if (request.argument >= kFlashSize || request.length > kFlashSize - request.argument) {
                 report = "FLASH download failed: image exceeds the FLASH";
             } else if (SimFlashService* flash = m_board->FlashService();
-                       !flash || !flash->Program(kFlashDownloadWord, request.argument, request.length, flash->Part())) {
+                       !flash ||
+                       !flash->Program(lock, kFlashDownloadWord, request.argument, request.length, flash->Part())) {
                 report = "FLASH download failed: the FLASH did not take the image";
             } else {
                 report = "Programmed " + std::to_string(request.length) + " bytes into FLASH at offset " +
