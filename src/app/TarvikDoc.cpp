@@ -114,7 +114,8 @@ int CTarvikDoc::ReadProperties(std::span<const uint8_t> data) {
     cursor.Take(kSerialBlockSize, block);
     m_ctx.m_serial = DeserializeSerial(block);
 
-    if (cursor.Remaining() < ConsoleFont::kStoredSize + 1) return LoadCorrupt;
+    // A file saved while no device was known ends right after the font.
+    if (cursor.Remaining() < ConsoleFont::kStoredSize) return LoadCorrupt;
     cursor.Take(ConsoleFont::kStoredSize, block);
     m_font = ConsoleFont::Deserialize(std::span<const uint8_t, ConsoleFont::kStoredSize>(block, ConsoleFont::kStoredSize));
     m_ctx.Frame().ApplyConsoleSettings();
