@@ -18,7 +18,7 @@ constexpr size_t kSerialBlockSize = 24;
 // Walks the file image; every take is bounds-checked.
 class Cursor {
 public:
-    explicit Cursor(const std::vector<uint8_t>& data) : m_data(data) {}
+    explicit Cursor(std::span<const uint8_t> data) : m_data(data) {}
     size_t Remaining() const { return m_data.size() - m_pos; }
     bool Take(size_t n, const uint8_t*& out) {
         if (n > Remaining()) return false;
@@ -41,7 +41,7 @@ public:
     }
 
 private:
-    const std::vector<uint8_t>& m_data;
+    std::span<const uint8_t> m_data;
     size_t m_pos = 0;
 };
 
@@ -86,6 +86,10 @@ int CTarvikDoc::ReadPropertiesFile(const std::string& path) {
     } catch (const std::bad_alloc&) {
         return LoadOutOfMemory;
     }
+    return ReadProperties(data);
+}
+
+int CTarvikDoc::ReadProperties(std::span<const uint8_t> data) {
     if (data.empty()) return LoadMissingOrShort;
 
     Cursor cursor(data);
@@ -110,7 +114,8 @@ int CTarvikDoc::ReadPropertiesFile(const std::string& path) {
     cursor.Take(kSerialBlockSize, block);
     m_ctx.m_serial = DeserializeSerial(block);
 
-    if (cursor.Remaining() < ConsoleFont::kStoredSize + 1) return LoadCorrupt;
+    // A file saved while no device was known ends right after the font.
+    if (cursor.Remaining() < ConsoleFont::kStoredSize) return LoadCorrupt;
     cursor.Take(ConsoleFont::kStoredSize, block);
     m_font = ConsoleFont::Deserialize(std::span<const uint8_t, ConsoleFont::kStoredSize>(block, ConsoleFont::kStoredSize));
     m_ctx.Frame().ApplyConsoleSettings();
@@ -125,12 +130,9 @@ int CTarvikDoc::ReadPropertiesFile(const std::string& path) {
     return LoadOk;
 }
 
-std::optional<std::string> CTarvikDoc::WriteFile(const std::string& path) {
+std::optional<std::vector<uint8_t>> CTarvikDoc::PropertiesBytes() const {
     // A text the format cannot hold would shift every later field.
-    if (!HotLinksStorable(m_hotLinks)) return "a hot link's title or command is too long to store";
-
-    if (m_ctx.m_propList.Empty())
-        for (const DeviceRecord& scanned : m_ctx.m_scanList) m_ctx.m_propList.Append(scanned);
+    if (!HotLinksStorable(m_hotLinks)) return std::nullopt;
 
     std::vector<uint8_t> out{kMagic, kVersion[0], kVersion[1], kVersion[2],
                              static_cast<uint8_t>(m_ctx.m_flashWarning), static_cast<uint8_t>(m_ctx.m_showProtocolMsgs)};
@@ -149,8 +151,14 @@ std::optional<std::string> CTarvikDoc::WriteFile(const std::string& path) {
         const auto bytes = record.Serialize();
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
+    return out;
+}
 
-    return ReplaceFileWhole(path, out);
+std::optional<std::string> CTarvikDoc::WriteFile(const std::string& path) {
+    if (!HotLinksStorable(m_hotLinks)) return "a hot link's title or command is too long to store";
+    if (m_ctx.m_propList.Empty())
+        for (const DeviceRecord& scanned : m_ctx.m_scanList) m_ctx.m_propList.Append(scanned);
+    return ReplaceFileWhole(path, *PropertiesBytes());
 }
 
 int CTarvikDoc::OpenAtStartup(const std::string& path) {

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "access/DeviceContext.h"
 #include "app/ConsoleFont.h"
@@ -41,6 +43,11 @@ public:
     void SetModified(bool modified = true) { m_modified = modified; }
 
     int ReadPropertiesFile(const std::string& path);
+    // The same from the file's bytes.
+    int ReadProperties(std::span<const uint8_t> data);
+    // The file's bytes for the current settings and property list; nothing
+    // when a hot link's text is too long for its length byte.
+    std::optional<std::vector<uint8_t>> PropertiesBytes() const;
     // 1 when written whole. The file is written beside the target and renamed
     // over it, so a failure leaves any previous file as it was; a link is
     // followed and anything but a regular file is refused.

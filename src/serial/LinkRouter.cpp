@@ -74,13 +74,13 @@ bool LinkRouter::CollectReplies(std::string_view pending, std::string& terminal)
         const std::string_view piece = pending.substr(0, end == std::string_view::npos ? pending.size() : end + 1);
         m_replyBuffer += piece;
         pending.remove_prefix(piece.size());
-        if (end == std::string_view::npos) {
-            if (m_replyBuffer.size() > kMaxReplyLength) {
-                m_replyBuffer.clear();
-                m_insideReply = false;
-            }
-            break;
+        // Too long for a reply, whether or not its CR came in the same read.
+        if (m_replyBuffer.size() > kMaxReplyLength) {
+            m_replyBuffer.clear();
+            m_insideReply = false;
+            continue;
         }
+        if (end == std::string_view::npos) break;
         m_insideReply = false;
         if (echo) terminal += m_replyBuffer;
         if (m_replies.size() < kMaxQueuedReplies) m_replies.push_back(std::move(m_replyBuffer));

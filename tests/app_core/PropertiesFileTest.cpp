@@ -131,15 +131,33 @@ TEST_F(PropertiesFile, MissingEmptyAndTruncatedFiles) {
     }
 }
 
-TEST_F(PropertiesFile, FixedPartAloneIsCorruptOneRecordReadsAndTrailingBytesAreIgnored) {
-    const auto bytes = SavedWith({Board(0xA271, 2)});
-    const std::vector<uint8_t> fixedPart(bytes.begin(), bytes.end() - 72);
-    WriteBytes(PathOf("f.qiv"), fixedPart);
-    EXPECT_EQ(doc.ReadPropertiesFile(PathOf("f.qiv")), LoadCorrupt);
+TEST_F(PropertiesFile, AFileWithoutRecordsReadsAndWhatItSavesReadsBack) {
+    ctx.m_flashWarning = true;
+    doc.Font().height = 21;
+    const auto fixedPart = SavedWith({});
 
-    auto withTrailer = bytes;
+    // Fewer bytes than a record after the font: no records.
+    auto withTrailer = fixedPart;
     withTrailer.insert(withTrailer.end(), 71, 0xEE);
-    WriteBytes(PathOf("f.qiv"), withTrailer);
+    WriteBytes(PathOf("trailer.qiv"), withTrailer);
+    ctx.m_flashWarning = false;
+    doc.Font() = ConsoleFont();
+    ASSERT_EQ(doc.ReadPropertiesFile(PathOf("trailer.qiv")), LoadOk);
+    EXPECT_TRUE(ctx.m_flashWarning);
+    EXPECT_EQ(doc.Font().height, 21);
+    EXPECT_TRUE(ctx.m_propList.Empty());
+
+    // Saved again with no device known, it ends right after the font.
+    ASSERT_EQ(doc.WritePropertiesFile(PathOf("none.qiv")), 1);
+    EXPECT_EQ(Bytes(PathOf("none.qiv")), fixedPart);
+    EXPECT_EQ(doc.ReadPropertiesFile(PathOf("none.qiv")), LoadOk);
+    EXPECT_EQ(doc.Font().height, 21);
+}
+
+TEST_F(PropertiesFile, TrailingBytesAfterTheLastRecordAreIgnored) {
+    auto bytes = SavedWith({Board(0xA271, 2)});
+    bytes.insert(bytes.end(), 71, 0xEE);
+    WriteBytes(PathOf("f.qiv"), bytes);
     ASSERT_EQ(doc.ReadPropertiesFile(PathOf("f.qiv")), LoadOk);
     EXPECT_EQ(ctx.m_propList.Count(), 1u);
 }

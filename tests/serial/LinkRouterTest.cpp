@@ -91,6 +91,23 @@ TEST_F(LinkRouterTest, AReplyWithoutEndIsDroppedOnceTooLong) {
     EXPECT_EQ(terminal.Text(), "tail\r");
 }
 
+TEST_F(LinkRouterTest, AReplyLongerThanTheLimitIsNeverTakenHoweverItsReadsAreCut) {
+    const std::string tooLong = "\x01" + std::string(LinkRouter::kMaxReplyLength, '7') + "\r";
+    // Cut after: the whole reply, all but its CR, the first hundred bytes.
+    for (size_t cut : {tooLong.size(), tooLong.size() - 1, size_t{100}}) {
+        LinkRouter fresh;
+        fresh.SetMode(LinkReply);
+        fresh.Deliver(tooLong.substr(0, cut));
+        fresh.Deliver(tooLong.substr(cut) + "\x01" "5\r");
+        EXPECT_EQ(fresh.TakeReply(), "\x01" "5\r") << cut;
+        EXPECT_EQ(fresh.TakeReply(), "") << cut;
+    }
+    const std::string longest = "\x01" + std::string(LinkRouter::kMaxReplyLength - 2, '7') + "\r";
+    router.SetMode(LinkReply);
+    router.Deliver(longest);
+    EXPECT_EQ(router.TakeReply(), longest);
+}
+
 TEST_F(LinkRouterTest, NulBytesAreDroppedAndWhatFollowsThemIsKept) {
     router.Deliver(std::string_view("ab\0cd", 5));
     router.SetMode(LinkReply);
