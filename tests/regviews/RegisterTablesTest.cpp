@@ -63,8 +63,12 @@ TEST(RegisterTables, EveryGroupIsConsistent) {
             EXPECT_TRUE(fields.insert({row.offset, row.part.Mask()}).second) << "listed twice";
             EXPECT_LE(row.part.shift + row.part.bits, 32);
             // A field shows all its bits; only a commit mask may narrow what it writes.
-            if (row.commitMask == 0) EXPECT_EQ(row.digits * 4, row.part.bits);
-            if (group->space != RegisterSpace::Cpu) EXPECT_EQ(row.offset % kDword, 0u);
+            if (row.commitMask == 0) {
+                EXPECT_EQ(row.digits * 4, row.part.bits);
+            }
+            if (group->space != RegisterSpace::Cpu) {
+                EXPECT_EQ(row.offset % kDword, 0u);
+            }
             if (row.derive) {
                 EXPECT_TRUE(row.readOnly) << "a derived value is shown only";
             } else {
@@ -76,7 +80,9 @@ TEST(RegisterTables, EveryGroupIsConsistent) {
                 const bool coded = control.kind == ControlKind::Combo || control.kind == ControlKind::Radio;
                 EXPECT_EQ(coded, !control.choices.empty()) << control.label;
                 for (const Choice& choice : control.choices) EXPECT_LT(choice.code, 1u << control.width) << choice.label;
-                if (control.enabledWhileClear >= 0) EXPECT_LT(control.enabledWhileClear, 32);
+                if (control.enabledWhileClear >= 0) {
+                    EXPECT_LT(control.enabledWhileClear, 32);
+                }
             }
         }
     }
@@ -121,7 +127,9 @@ TEST(DialogLayouts, EveryLayoutIsConsistent) {
             used |= bits;
             EXPECT_EQ(field.kind == FieldKind::Radio, !field.choices.empty());
             for (const Choice& choice : field.choices) EXPECT_LT(choice.code, 1u << (field.width + field.highWidth));
-            if (field.kind != FieldKind::Radio) EXPECT_FALSE(field.label.empty());
+            if (field.kind != FieldKind::Radio) {
+                EXPECT_FALSE(field.label.empty());
+            }
             EXPECT_FALSE(FieldName(field).empty()) << "the listing needs a name";
             EXPECT_LE(field.shownWidth, field.width);
             // A display-only dialog shows numbers and nothing the user could change.
@@ -133,7 +141,9 @@ TEST(DialogLayouts, EveryLayoutIsConsistent) {
 TEST(DialogLayouts, LocalConfigurationDialogsOfThe6273AndQ620AllExist) {
     for (const int view : {9, 21})
         for (const RegisterRow& row : FindRegisterGroup(view)->rows)
-            if (row.dialog != DialogId::None) EXPECT_NE(FindDialogLayout(row.dialog), nullptr) << row.label;
+            if (row.dialog != DialogId::None) {
+                EXPECT_NE(FindDialogLayout(row.dialog), nullptr) << row.label;
+            }
 }
 
 }  // namespace
