@@ -12,14 +12,11 @@
 #include <fstream>
 #include <string>
 
+#include "support/ShellCommand.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    std::string output;  // standard output and error together
-    int status = -1;
-};
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -48,13 +45,7 @@ protected:
         const std::string command = "cd '" + root.string() + "' && QT_QPA_PLATFORM=offscreen TARVIK_STARTUP_PROBE=1 " +
                                     "XDG_CONFIG_HOME='" + root.string() + "' bin/tarvik " + arguments +
                                     " 2>&1 </dev/null";
-        Outcome outcome;
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
+        return RunShellCommand(command);
     }
 
     fs::path root;
@@ -63,20 +54,20 @@ protected:
 TEST_F(GuiModuleTest, OpensTheWindowFromEitherLayout) {
     Place(TARVIK_GUI_MODULE, Installed());
     Outcome installed = Run("--simulate");
-    EXPECT_EQ(installed.status, 0) << installed.output;
-    EXPECT_TRUE(Has(installed.output, "main window exposed")) << installed.output;
+    EXPECT_EQ(installed.status, 0) << installed.out;
+    EXPECT_TRUE(Has(installed.out, "main window exposed")) << installed.out;
 
     fs::remove(Installed());
     Place(TARVIK_GUI_MODULE, BesideTheProgram());
     Outcome built = Run("--simulate");
-    EXPECT_EQ(built.status, 0) << built.output;
-    EXPECT_TRUE(Has(built.output, "main window exposed")) << built.output;
+    EXPECT_EQ(built.status, 0) << built.out;
+    EXPECT_TRUE(Has(built.out, "main window exposed")) << built.out;
 }
 
 TEST_F(GuiModuleTest, HeadlessRunsNeedNoModule) {
     const Outcome listing = Run("--simulate --list");
-    EXPECT_EQ(listing.status, 0) << listing.output;
-    EXPECT_TRUE(Has(listing.output, "6273")) << listing.output;
+    EXPECT_EQ(listing.status, 0) << listing.out;
+    EXPECT_TRUE(Has(listing.out, "6273")) << listing.out;
 }
 
 TEST_F(GuiModuleTest, AnUnusableModuleIsNamedWithTheReason) {
@@ -100,11 +91,11 @@ TEST_F(GuiModuleTest, AnUnusableModuleIsNamedWithTheReason) {
         }
         if (c.moduleWithoutEntry) Place(MODULE_WITHOUT_ENTRY, Installed());
         const Outcome outcome = Run("--simulate");
-        EXPECT_EQ(outcome.status, 1) << outcome.output;
-        EXPECT_TRUE(Has(outcome.output, "tarvik: cannot load the user interface module " + Installed().string() + ": "))
-            << outcome.output;
-        EXPECT_TRUE(Has(outcome.output, c.reason)) << outcome.output;
-        EXPECT_FALSE(Has(outcome.output, "main window exposed"));
+        EXPECT_EQ(outcome.status, 1) << outcome.out;
+        EXPECT_TRUE(Has(outcome.out, "tarvik: cannot load the user interface module " + Installed().string() + ": "))
+            << outcome.out;
+        EXPECT_TRUE(Has(outcome.out, c.reason)) << outcome.out;
+        EXPECT_FALSE(Has(outcome.out, "main window exposed"));
     }
 }
 

@@ -20,15 +20,11 @@
 
 #include "console/CommandEngine.h"
 #include "support/BoardProcess.h"
+#include "support/ShellCommand.h"
 
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(20);
-
-struct Outcome {
-    std::string out;
-    int status = -1;
-};
 
 Outcome RunConsole(const std::string& script, const std::string& options = "--simulate=6271") {
     const auto input = std::filesystem::temp_directory_path() /
@@ -36,12 +32,7 @@ Outcome RunConsole(const std::string& script, const std::string& options = "--si
                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     std::ofstream(input, std::ios::binary) << script;
     const std::string command = std::string(TARVIK_BINARY) + " --console " + options + " < " + input.string();
-    Outcome outcome;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Outcome outcome = RunShellCommand(command);
     std::filesystem::remove(input);
     return outcome;
 }

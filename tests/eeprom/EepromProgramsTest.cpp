@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "support/ShellCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    std::string out;  // standard output and error
-    int status = -1;
-};
 
 class EepromPrograms : public ::testing::Test {
 protected:
@@ -37,13 +34,7 @@ protected:
     Outcome Script(const std::string& script) const {
         const std::string command = "cd '" + dir.string() + "' && TARVIK='" TARVIK_BINARY "' EEPROM='" TARVIK_EEPROM_BINARY
                                     "' BOARD='" TARVIK_BOARD_BINARY "' bash -c '" + script + "' 2>&1";
-        Outcome outcome;
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
+        return RunShellCommand(command);
     }
     void WriteFile(const std::string& name, std::vector<uint8_t> bytes) const {
         std::ofstream out(dir / name, std::ios::binary);

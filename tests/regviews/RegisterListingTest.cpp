@@ -12,25 +12,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/ShellCommand.h"
+
 extern char** environ;
 
 namespace {
 
-struct Outcome {
-    std::string out;
-    int status = -1;
-};
-
 Outcome RunTarvik(const std::string& arguments, const std::string& input = "") {
     const std::string command = std::string(TARVIK_BINARY) + " " + arguments + " 2>/dev/null" +
                                 (input.empty() ? " </dev/null" : " <<'END'\n" + input + "END\n");
-    Outcome outcome;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return RunShellCommand(command);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
