@@ -5,17 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "QuietServices.h"
 #include "access/DeviceContext.h"
 #include "access/Prompter.h"
 #include "access/Sleeper.h"
 #include "serial/SerialChipAccess.h"
 #include "sim/SimQivApi.h"
 #include "sim/monitor/PtyBoard.h"
-
-class Quiet : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-};
 
 struct Link {
     Link() : ctx(api, prompter, sleeper), access(ctx) {

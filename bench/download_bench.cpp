@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietServices.h"
 #include "access/DeviceContext.h"
 #include "access/DeviceScan.h"
 #include "download/CompressedImage.h"
@@ -27,16 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Quiet : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-};
-
-class NoSleep : public Sleeper {
-public:
-    void SleepMs(unsigned) override {}
-};
 
 // Times the block phase: from the first block to the end's acknowledgement.
 class Stopwatch : public TransferStatus {

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <vector>
 
+#include "QuietServices.h"
 #include "access/BoardMemory.h"
 #include "access/DeviceContext.h"
 #include "access/DeviceScan.h"
@@ -22,16 +23,6 @@
 namespace {
 
 constexpr size_t kFlashBytes = 512 * 1024;
-
-class Quiet : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-};
-
-class NoSleep : public Sleeper {
-public:
-    void SleepMs(unsigned) override {}
-};
 
 class SilentStatus : public TransferStatus {
 public:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietServices.h"
 #include "BoardProcess.h"
 #include "RawPeer.h"
 #include "access/DeviceContext.h"
@@ -24,11 +25,6 @@
 namespace {
 
 std::string g_boardProgram;
-
-class Quiet : public Prompter {
-public:
-    PromptAnswer Ask(const std::string&, PromptButtons, PromptIcon) override { return PromptAnswer::No; }
-};
 
 // A serial access object with the program's real timing, its port standing
 // for a 6273 board served by a tarvik-board process.
