@@ -41,9 +41,9 @@ protected:
     }
 
     // Runs the copy in its root folder; the window leaves at its first exposure.
-    Outcome Run(const std::string& arguments) const {
+    Outcome Run(const std::string& arguments, const std::string& environment = "") const {
         const std::string command = "cd '" + root.string() + "' && QT_QPA_PLATFORM=offscreen TARVIK_STARTUP_PROBE=1 " +
-                                    "XDG_CONFIG_HOME='" + root.string() + "' bin/tarvik " + arguments +
+                                    "XDG_CONFIG_HOME='" + root.string() + "' " + environment + " bin/tarvik " + arguments +
                                     " 2>&1 </dev/null";
         return RunShellCommand(command);
     }
@@ -62,6 +62,16 @@ TEST_F(GuiModuleTest, OpensTheWindowFromEitherLayout) {
     Outcome built = Run("--simulate");
     EXPECT_EQ(built.status, 0) << built.out;
     EXPECT_TRUE(Has(built.out, "main window exposed")) << built.out;
+}
+
+// Every picture the main window shows at start-up is drawn by the program:
+// reading a single image file would load all image-format plugins first.
+TEST_F(GuiModuleTest, StartingLoadsNoImageFormatPlugin) {
+    Place(TARVIK_GUI_MODULE, BesideTheProgram());
+    const Outcome outcome = Run("--simulate", "LD_DEBUG=files");
+    ASSERT_TRUE(Has(outcome.out, "main window exposed")) << outcome.out;
+    ASSERT_TRUE(Has(outcome.out, "tarvik-gui.so")) << "the loader reports the files it opens";
+    EXPECT_FALSE(Has(outcome.out, "imageformats")) << outcome.out;
 }
 
 TEST_F(GuiModuleTest, HeadlessRunsNeedNoModule) {

@@ -1,9 +1,13 @@
 #include "app/ui/Artwork.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
+#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 
 #include "app/FrameTables.h"
@@ -101,7 +105,49 @@ QPixmap Tile(QRgb colour, Glyph glyph) {
     return pixmap;
 }
 
+// Paints the extension chevrons at the size asked for, so that no size is
+// drawn before it is needed and none is scaled from another.
+class ExtensionEngine : public QIconEngine {
+public:
+    explicit ExtensionEngine(Qt::Orientation bar) : m_bar(bar) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        constexpr qreal kUnits = 16;  // the chevrons are laid out on a 16 x 16 grid
+        const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / kUnits, rect.height() / kUnits);
+        if (m_bar == Qt::Vertical) {  // point down: mirror the right-pointing pair about the diagonal
+            painter->translate(kUnits, 0);
+            painter->rotate(90);
+        }
+        const QColor ink = QGuiApplication::palette().color(group, QPalette::WindowText);
+        // Never thinner than a device pixel, however small the icon.
+        const qreal width = std::max(1.5, kUnits / std::max(1, rect.width()));
+        painter->setPen(QPen(ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const qreal x : {4.5, 8.5})
+            painter->drawPolyline(QPolygonF({QPointF(x, 5), QPointF(x + 3, 8), QPointF(x, 11)}));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, pixmap.rect(), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new ExtensionEngine(m_bar); }
+
+private:
+    Qt::Orientation m_bar;
+};
+
 }  // namespace
+
+QIcon ExtensionIcon(Qt::Orientation bar) { return QIcon(new ExtensionEngine(bar)); }
 
 QIcon AppIcon() { return QIcon(Tile(0xff24408e, Glyph::Chip)); }
 

@@ -1,12 +1,12 @@
 #include "app/ui/GuiMain.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include "app/Backend.h"
 #include "app/TarvikApp.h"
 #include "app/ui/Artwork.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/StartupProbe.h"
 #include "serial/ui/SettingsPortNames.h"
@@ -20,7 +20,7 @@ void IdentifyApplication() {
 int RunGui(int argc, char** argv, const CommandLine& options) {
     QApplication qapp(argc, argv);
     IdentifyApplication();
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setWindowIcon(AppIcon());
 
     CQtPrompter prompter;

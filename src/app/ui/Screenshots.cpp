@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTabWidget>
 
@@ -29,6 +28,7 @@
 #include "app/ui/HotLinksDlg.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/PropertySheet.h"
+#include "app/ui/ProgramStyle.h"
 #include "app/ui/SelectOptionDlg.h"
 #include "memory/ui/FillOptionsDlg.h"
 #include "memory/ui/MemoryWindow.h"
@@ -282,7 +282,7 @@ void SplashScreens() {
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationDisplayName("Tarvik");
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setWindowIcon(AppIcon());
     QStandardPaths::setTestModeEnabled(true);  // the pictures leave the user's settings alone
     if (argc != 2) {
