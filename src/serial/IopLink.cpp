@@ -87,9 +87,12 @@ std::optional<std::string> IopLink::NextReply(std::chrono::milliseconds timeout)
             return reply;
         }
         // Finding the queue empty reset the event, so a wait that ends set
-        // means a reply came (or one that was just taken set it late).
+        // means a reply came (or one that was just taken set it late). The
+        // caller reads the port itself meanwhile: the reply then reaches it
+        // without waking the reader thread first.
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-        if (!m_router.ReplyEvent().WaitFor(left)) return std::nullopt;
+        LinkEvent& replied = m_router.ReplyEvent();
+        if (!m_port.ReceiveUntil([&replied] { return replied.IsSet(); }, left)) return std::nullopt;
     }
 }
 

@@ -18,6 +18,7 @@ class LinkEvent {
 public:
     void Set();
     void Reset() { Flag().store(0); }
+    bool IsSet() { return Flag().load() != 0; }
     // True when the event is set or becomes set within `timeout`.
     bool WaitFor(std::chrono::microseconds timeout);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where the bytes the board sends go. The reader thread is the only
-// receiver on the port; it hands each read to Deliver, which routes it by
+// Where the bytes the board sends go. Whoever reads the port (its reader
+// thread, or a caller waiting for a reply) hands each read to Deliver, one
+// read at a time and in order, which routes it by
 // the link mode the sending side set: to the terminal pane, to the protocol
 // command waiting for its reply, or to the XModem sender.
 
@@ -37,7 +38,7 @@ public:
     // Echo every complete reply into the terminal as well.
     void SetShowProtocolMsgs(bool show) { m_showProtocolMsgs.store(show); }
 
-    // Reader thread: the bytes of one read.
+    // The bytes of one read of the port.
     void Deliver(std::string_view bytes);
 
     // Reply side. Complete replies (SOH through CR) queue up in the order

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +19,15 @@ namespace {
 
 constexpr size_t kReadChunk = 1024;
 constexpr int kWriteMarginMs = 1000;
+// How long the reader thread keeps off the tty after a caller read it: long
+// enough to span the gap between one exchange and the next, short enough
+// that text the board sends unasked shows at once to the eye.
+constexpr int kLeaseMs = 10;
+constexpr int64_t kNanosecondsPerMs = 1'000'000;
+
+int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 struct BaudSpeed {
     uint32_t baudRate;
@@ -142,6 +152,8 @@ void SerialPort::Close() {
     const uint64_t one = 1;
     if (::write(m_wakeFd, &one, sizeof one) < 0) TraceText("failed to wake the reader\n");
     if (m_reader.joinable()) m_reader.join();
+    // A caller reading the tty sees the wake-up too and leaves.
+    while (m_callersReading.load() != 0) std::this_thread::yield();
     std::lock_guard lock(m_ioLock);
     SetModemLines(m_fd, false);
     tcflush(m_fd, TCIOFLUSH);
@@ -155,33 +167,87 @@ void SerialPort::Close() {
 }
 
 void SerialPort::ReaderLoop() {
-    std::array<char, kReadChunk> buffer;
     std::array<pollfd, 2> fds{{{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}}};
     while (m_connected) {
+        if (CallerReads()) {
+            // A caller reads the tty; look again when its lease may be over.
+            if (::poll(&fds[1], 1, kLeaseMs) > 0) break;
+            continue;
+        }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
             TraceText("error <poll-" + std::to_string(errno) + ">\n");
             break;
         }
         if (fds[1].revents != 0) break;
-        const short events = fds[0].revents;
-        if (events == 0) continue;
-        // Poll said there are bytes: one read takes them all, unless they
-        // fill the buffer and more may wait.
-        bool received = false;
-        size_t count = 0;
-        do {
-            count = Read(buffer.data(), buffer.size());
-            if (count == 0) break;
-            received = true;
-            m_receiver(std::string_view(buffer.data(), count));
-        } while (count == buffer.size() && m_connected);
-        // A device that hung up (the far end of a pty closed, an adapter
-        // unplugged) reports it on every poll; stop watching it.
-        if (!received && (events & (POLLHUP | POLLERR | POLLNVAL))) {
-            TraceText("link hung up\n");
-            m_lost = true;
-            fds[0].fd = -1;
+        if (fds[0].revents == 0) continue;
+        std::lock_guard lock(m_readLock);
+        // A caller that began to wait meanwhile takes these bytes itself.
+        if (CallerReads()) continue;
+        // A device that hung up reports it on every poll; stop watching it.
+        if (!HandOnQueued(fds[0].revents)) fds[0].fd = -1;
+    }
+}
+
+bool SerialPort::CallerReads() const {
+    return m_callersReading.load() != 0 || SteadyNanoseconds() < m_leaseEnd.load();
+}
+
+bool SerialPort::HandOnQueued(short events) {
+    // Poll said there are bytes: one read takes them all, unless they fill
+    // the buffer and more may wait.
+    std::array<char, kReadChunk> buffer;
+    bool received = false;
+    size_t count = 0;
+    do {
+        count = Read(buffer.data(), buffer.size());
+        if (count == 0) break;
+        received = true;
+        m_receiver(std::string_view(buffer.data(), count));
+    } while (count == buffer.size() && m_connected);
+    // A device that hung up (the far end of a pty closed, an adapter
+    // unplugged) polls as ready with nothing to read.
+    if (!received && (events & (POLLHUP | POLLERR | POLLNVAL))) {
+        if (!m_lost.exchange(true)) TraceText("link hung up\n");
+        return false;
+    }
+    return true;
+}
+
+bool SerialPort::ReceiveUntil(const std::function<bool()>& done, std::chrono::microseconds timeout) {
+    // Counted before the first look at `done`, which takes m_readLock: from
+    // then on the reader thread leaves the bytes to this caller, and what it
+    // handed on before is in by that look.
+    m_callersReading.fetch_add(1);
+    const auto leave = [this](bool result) {
+        m_leaseEnd.store(SteadyNanoseconds() + kLeaseMs * kNanosecondsPerMs);
+        m_callersReading.fetch_sub(1);
+        return result;
+    };
+    if (!m_connected.load()) return leave(done());
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::array<pollfd, 2> fds{{{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}}};
+    while (true) {
+        {
+            std::lock_guard lock(m_readLock);
+            if (done()) return leave(true);
+        }
+        if (m_lost.load()) return leave(false);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // A wait that has run out still takes what is already queued.
+        const int waitMs = static_cast<int>(std::max<int64_t>(left.count(), 0));
+        if (::poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR) {
+            TraceText("error <poll-" + std::to_string(errno) + ">\n");
+            return leave(done());
+        }
+        if (fds[1].revents != 0) return leave(done());  // closing
+        if (fds[0].revents != 0) {
+            std::lock_guard lock(m_readLock);
+            HandOnQueued(fds[0].revents);
+        }
+        if (waitMs == 0) {
+            std::lock_guard lock(m_readLock);
+            return leave(done());
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -57,6 +58,10 @@ struct Received {
         }
         std::lock_guard lock(m);
         return text;
+    }
+    bool Has(std::string_view wanted) {
+        std::lock_guard lock(m);
+        return text.find(wanted) != std::string::npos;
     }
     std::mutex m;
     std::string text;
@@ -129,6 +134,50 @@ TEST(SerialPort, AFarEndThatHangsUpIsTracedOnce) {
     }
     port.Close();
     pty->slave = open("/dev/null", O_RDONLY);  // for the pair's destructor
+}
+
+// A caller waiting for bytes and the reader thread share the tty: whichever
+// reads, every byte reaches the receiver once and in order, and a caller
+// never waits for bytes the reader handed on just before it looked.
+TEST(SerialPort, ACallerAndTheReaderHandOnEveryByteInOrder) {
+    PtyPair pty;
+    Received received;
+    SerialPort port([&received](std::string_view bytes) { received.Add(bytes); });
+    std::string error;
+    ASSERT_TRUE(port.Open(pty.path, {}, error));
+    std::string expected;
+    for (int i = 0; i < 60; ++i) {
+        const std::string piece = "<" + std::to_string(i) + ">";
+        expected += piece;
+        // Now before the caller looks (the reader thread may take it), now
+        // while it waits, now after the reader thread took the tty back.
+        if (i % 3 == 2) std::this_thread::sleep_for(30ms);
+        std::thread board;
+        if (i % 3 == 1)
+            board = std::thread([&] { ASSERT_EQ(write(pty.master, piece.data(), piece.size()), static_cast<ssize_t>(piece.size())); });
+        else
+            ASSERT_EQ(write(pty.master, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+        EXPECT_TRUE(port.ReceiveUntil([&] { return received.Has(piece); }, 5s)) << piece;
+        if (board.joinable()) board.join();
+    }
+    EXPECT_EQ(received.Wait(expected.size()), expected);
+    // Text the board sends unasked after the last exchange reaches the
+    // receiver without anyone waiting for it.
+    ASSERT_EQ(write(pty.master, "tail", 4), 4);
+    EXPECT_EQ(received.Wait(expected.size() + 4), expected + "tail");
+}
+
+TEST(SerialPort, ClosingEndsACallersWait) {
+    PtyPair pty;
+    SerialPort port([](std::string_view) {});
+    std::string error;
+    ASSERT_TRUE(port.Open(pty.path, {}, error));
+    auto waiting = std::async(std::launch::async, [&port] { return port.ReceiveUntil([] { return false; }, 60s); });
+    std::this_thread::sleep_for(20ms);
+    port.Close();
+    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(waiting.get());
+    EXPECT_FALSE(port.ReceiveUntil([] { return false; }, 1s));
 }
 
 TEST(SerialPort, OnlyTtysOpen) {
