@@ -105,9 +105,9 @@ TEST_F(IopLinkTest, ABoardThatNeverAnswersFailsAfterThreeTries) {
 TEST_F(IopLinkTest, GarbageIsNoReplyAndShowsInTheTerminal) {
     MonitorOptions options;
     options.garbageReplies = true;
+    RecordingSink terminal;  // outlives the board's reader
     EmulatedBoard board(Chip6273, options, ShortWait(100ms));
     Open(board);
-    RecordingSink terminal;
     board.access.SetTerminalView(&terminal);
     EXPECT_FALSE(board.access.Link().ReadUnit(0, 0, 4));
     EXPECT_NE(terminal.Text().find("#?%&"), std::string::npos);
@@ -141,9 +141,9 @@ TEST_F(IopLinkTest, ExchangesFromTwoThreadsNeverTakeEachOthersReplies) {
 }
 
 TEST_F(IopLinkTest, TheTerminalShowsTheBoardsTextAndTakesKeys) {
+    RecordingSink terminal;  // outlives the board's reader
     EmulatedBoard board(Chip6273);
     Open(board);
-    RecordingSink terminal;
     board.access.SetTerminalView(&terminal);
     ASSERT_TRUE(board.access.WritePort("ver\r", 4));
     // The banner may come first, when the port was opened before the board wrote it.

@@ -92,9 +92,9 @@ TEST(LateBoard, ConnectsAndIsIdentified) {
 TEST(LateBoard, FloodedTextGoesToTheTerminalAndRepliesStillArrive) {
     MonitorOptions options;
     options.floodBytes = 3000;
+    RecordingSink terminal;  // outlives the board, whose reader may still be writing into it
     ScaledBoard board(Chip6271, options);
     ASSERT_TRUE(board.Open());
-    RecordingSink terminal;
     board.access.SetTerminalView(&terminal);
     const auto read = board.WriteAndReadBack();
     for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], kValues[i]) << i;
