@@ -1,8 +1,10 @@
 #pragma once
 // A measuring aid for the start-up benchmark (scripts/bench-startup): with
-// TARVIK_STARTUP_PROBE=1 in the environment, the program announces the first
-// exposure of its main window on standard output and leaves, so that the
-// whole process time from exec to exit is the time to the first shown window.
+// TARVIK_STARTUP_PROBE in the environment, the program announces the first
+// exposure of its main window on standard output and leaves. The value 1
+// only asks for the announcement; a wall-clock time in microseconds since
+// the epoch, taken just before the program was started, adds the
+// milliseconds from that time to the exposure.
 
 class QWindow;
 
