@@ -20,9 +20,10 @@ namespace {
 constexpr size_t kReadChunk = 1024;
 constexpr int kWriteMarginMs = 1000;
 // How long the reader thread keeps off the tty after a caller read it: long
-// enough to span the gap between one exchange and the next, short enough
-// that text the board sends unasked shows at once to the eye.
-constexpr int kLeaseMs = 10;
+// enough to span the gap between one exchange and the next, short against
+// every wait for bytes that no caller reads itself (an XModem answer, text
+// the board sends unasked), which they reach at most this much later.
+constexpr int kLeaseMs = 1;
 constexpr int64_t kNanosecondsPerMs = 1'000'000;
 
 int64_t SteadyNanoseconds() {
