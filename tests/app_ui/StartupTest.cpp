@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include "QtTestSupport.h"
 #include "app/ui/PropertySheet.h"
@@ -176,15 +177,31 @@ TEST(Startup, DevicesWithoutEntriesGetTheNoteAndTheSheet) {
     EXPECT_EQ(f.prompter.Shown().back().substr(0, 57), "Note: The following PCI device(s) do not have entries in ");
 }
 
-// The screen waits for the frame to draw itself first, and never comes up
-// once it has been dismissed.
-TEST(Startup, TheStartUpScreenComesUpOverTheDrawnFrame) {
+// The start-up work and then the screen wait for the frame to draw itself
+// first; the work runs once; the screen never comes up once it has been
+// dismissed.
+TEST(Startup, TheStartUpWorkAndScreenComeAfterTheFrameIsDrawn) {
     FrameFixture shown(AppFixture::FourBoards());
     QPointer<CSplashWnd> splash = shown.frame->Splash();
+    int runs = 0;
+    bool exposedBefore = false;
+    bool screenAfter = false;
+    shown.frame->AfterFirstPaint([&] {
+        ++runs;
+        exposedBefore = shown.frame->windowHandle()->isExposed();
+        screenAfter = !splash->isVisible();
+    });
     EXPECT_FALSE(splash->isVisible()) << "not before the frame is drawn";
     shown.frame->show();
+    EXPECT_EQ(runs, 0) << "not before the frame is drawn";
     for (int i = 0; i < 20 && !splash->isVisible(); ++i) Settle();
     EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(exposedBefore);
+    EXPECT_TRUE(screenAfter);
+    shown.frame->repaint();
+    Settle();
+    EXPECT_EQ(runs, 1) << "once only";
 
     FrameFixture dismissed(AppFixture::FourBoards());
     QPointer<CSplashWnd> early = dismissed.frame->Splash();

@@ -1,14 +1,18 @@
 #include "app/ui/Artwork.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIconEngine>
 #include <QLinearGradient>
 #include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <tuple>
 
 #include "app/FrameTables.h"
 
@@ -90,10 +94,8 @@ void DrawGlyph(QPainter& p, Glyph glyph) {
     }
 }
 
-QPixmap Tile(QRgb colour, Glyph glyph) {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+// A rounded tile of `colour` with `glyph` on it, on the kIconSize grid.
+void DrawTile(QPainter& p, QRgb colour, Glyph glyph) {
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, kIconSize);
     fill.setColorAt(0, QColor(colour).lighter(118));
@@ -102,8 +104,48 @@ QPixmap Tile(QRgb colour, Glyph glyph) {
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(2, 2, kIconSize - 4, kIconSize - 4), 10, 10);
     DrawGlyph(p, glyph);
-    return pixmap;
 }
+
+// Paints a tile at the size asked for when it is first shown, so that no
+// tile is drawn before the window is on screen and none is scaled from
+// another; each size and mode is drawn once.
+class TileEngine : public QIconEngine {
+public:
+    TileEngine(QRgb colour, Glyph glyph) : m_colour(colour), m_glyph(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const auto key = std::make_tuple(size.width(), size.height(), mode);
+        if (const auto found = m_drawn.find(key); found != m_drawn.end()) return found->second;
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.scale(qreal(size.width()) / kIconSize, qreal(size.height()) / kIconSize);
+        DrawTile(painter, m_colour, m_glyph);
+        painter.end();
+        if (mode != QIcon::Normal) {
+            // Greyed or highlighted as the style does it for any picture.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+        }
+        return m_drawn.emplace(key, drawn).first->second;
+    }
+
+    // The size it is designed on: what a window system asks for when it
+    // takes an icon for its own use.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kIconSize, kIconSize)}; }
+
+    QIconEngine* clone() const override { return new TileEngine(m_colour, m_glyph); }
+
+private:
+    QRgb m_colour;
+    Glyph m_glyph;
+    std::map<std::tuple<int, int, QIcon::Mode>, QPixmap> m_drawn;
+};
 
 // Paints the extension chevrons at the size asked for, so that no size is
 // drawn before it is needed and none is scaled from another.
@@ -122,7 +164,7 @@ public:
             painter->translate(kUnits, 0);
             painter->rotate(90);
         }
-        const QColor ink = QGuiApplication::palette().color(group, QPalette::WindowText);
+        const QColor ink = QApplication::palette().color(group, QPalette::WindowText);
         // Never thinner than a device pixel, however small the icon.
         const qreal width = std::max(1.5, kUnits / std::max(1, rect.width()));
         painter->setPen(QPen(ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -149,11 +191,11 @@ private:
 
 QIcon ExtensionIcon(Qt::Orientation bar) { return QIcon(new ExtensionEngine(bar)); }
 
-QIcon AppIcon() { return QIcon(Tile(0xff24408e, Glyph::Chip)); }
+QIcon AppIcon() { return QIcon(new TileEngine(0xff24408e, Glyph::Chip)); }
 
 QIcon CommandIcon(uint32_t commandId) {
     for (const auto& art : kCommandArt)
-        if (art.commandId == commandId) return QIcon(Tile(art.tile, art.glyph));
+        if (art.commandId == commandId) return QIcon(new TileEngine(art.tile, art.glyph));
     return {};
 }
 

@@ -31,8 +31,11 @@ int RunGui(int argc, char** argv, const CommandLine& options) {
     app.Context().SetFrame(&frame);
     frame.show();
     WatchFirstExposure(frame.windowHandle());
-    frame.Startup();
-    app.ConnectAtStartup(options);
+    // The bus scan runs with the window on screen, its title saying so.
+    frame.AfterFirstPaint([&] {
+        frame.Startup();
+        app.ConnectAtStartup(options);
+    });
     const int result = QApplication::exec();
     app.Shutdown();
     return result;

@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <utility>
+
 #include "app/FrameGeometry.h"
 #include "app/LastFolder.h"
 #include "app/ui/AboutDlg.h"
@@ -68,11 +70,12 @@ CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog)
 
 void CMainFrame::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    // The start-up screen comes up over the frame once the frame has drawn
-    // itself, so that drawing the screen never holds up the main window.
-    if (!m_splashWaiting) return;
-    m_splashWaiting = false;
+    // The start-up work and the start-up screen come once the frame has drawn
+    // itself, so that neither holds up the main window.
+    if (!m_firstPaint) return;
+    m_firstPaint = false;
     QTimer::singleShot(0, this, [this] {
+        if (m_afterFirstPaint) std::exchange(m_afterFirstPaint, nullptr)();
         if (m_splash && !m_splash->Dismissed()) m_splash->show();
     });
 }

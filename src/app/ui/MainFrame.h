@@ -44,6 +44,9 @@ public:
     // Start-up after the window is shown: bus scan, properties file, hot
     // links and mode display.
     void Startup(const std::string& propertiesPath = kDefaultPropertiesFile);
+    // Runs `work` once the window has drawn itself for the first time, just
+    // before the start-up screen comes up.
+    void AfterFirstPaint(std::function<void()> work) { m_afterFirstPaint = std::move(work); }
 
     // FrameEvents.
     void UpdateModeDisplay() override;
@@ -132,7 +135,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 
     QPointer<CSplashWnd> m_splash;
-    bool m_splashWaiting = true;  // shown once the frame has drawn itself
+    bool m_firstPaint = true;
+    std::function<void()> m_afterFirstPaint;
     QPointer<CProperty> m_sheet;
     std::map<int, std::unique_ptr<WidgetToolWindow>> m_toolWindows;
 };
