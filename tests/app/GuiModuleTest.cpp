@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,10 +41,11 @@ protected:
         fs::copy_file(from, to);
     }
 
-    // Runs the copy in its root folder; the window leaves at its first exposure.
-    Outcome Run(const std::string& arguments, const std::string& environment = "") const {
+    // Runs the copy in its root folder; the window leaves at its first
+    // exposure. `prefix`: environment settings or a wrapper command.
+    Outcome Run(const std::string& arguments, const std::string& prefix = "") const {
         const std::string command = "cd '" + root.string() + "' && QT_QPA_PLATFORM=offscreen TARVIK_STARTUP_PROBE=1 " +
-                                    "XDG_CONFIG_HOME='" + root.string() + "' " + environment + " bin/tarvik " + arguments +
+                                    "XDG_CONFIG_HOME='" + root.string() + "' " + prefix + " bin/tarvik " + arguments +
                                     " 2>&1 </dev/null";
         return RunShellCommand(command);
     }
@@ -62,6 +64,19 @@ TEST_F(GuiModuleTest, OpensTheWindowFromEitherLayout) {
     Outcome built = Run("--simulate");
     EXPECT_EQ(built.status, 0) << built.out;
     EXPECT_TRUE(Has(built.out, "main window exposed")) << built.out;
+}
+
+// The font configuration is read on another processor while the window is
+// built; with a single processor to run on, the toolkit reads it itself.
+TEST_F(GuiModuleTest, OpensTheWindowOnOneProcessor) {
+    Place(TARVIK_GUI_MODULE, BesideTheProgram());
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) ++first;
+    const Outcome outcome = Run("--simulate", "taskset -c " + std::to_string(first));
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(Has(outcome.out, "main window exposed")) << outcome.out;
 }
 
 // Every picture the main window shows at start-up is drawn by the program:

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPrinter>
@@ -77,6 +78,23 @@ TEST(ConsolePaneStart, ShowsRowZeroOnceItHasItsSize) {
     window.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->verticalScrollBar()->value(), 0) << "the prompt on row 0 stays in view";
+}
+
+// A pane measures its font when it is set or, at the latest, when the pane
+// is shown: nothing measures text while a window is being built.
+TEST(ConsolePaneStart, MeasuresItsFontWhenShownWithoutOneSet) {
+    ScriptedPrompter prompter;
+    CTarvikApp app(std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271})), prompter);
+    app.Startup("/nonexistent/Tarvik.qiv");
+    QWidget window;
+    auto* pane = new ConsolePane(app.Context(), &window);
+    window.resize(640, 480);
+    pane->resize(640, 480);
+    window.show();
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(pane->font());
+    EXPECT_EQ(pane->verticalScrollBar()->singleStep(), metrics.height() + metrics.leading());
+    EXPECT_EQ(pane->horizontalScrollBar()->singleStep(), metrics.averageCharWidth());
 }
 
 TEST_F(ConsolePaneTest, TypedCommandsAnswerInTheGrid) {

@@ -5,6 +5,7 @@
 #include "app/Backend.h"
 #include "app/TarvikApp.h"
 #include "app/ui/Artwork.h"
+#include "app/ui/FontConfigWarmUp.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/QtPrompter.h"
@@ -18,6 +19,8 @@ void IdentifyApplication() {
 }
 
 int RunGui(int argc, char** argv, const CommandLine& options) {
+    // Read on another processor while the application and the menus are set up.
+    FontConfigWarmUp fontConfig;
     QApplication qapp(argc, argv);
     IdentifyApplication();
     QApplication::setStyle(new ProgramStyle);
@@ -26,7 +29,7 @@ int RunGui(int argc, char** argv, const CommandLine& options) {
     CQtPrompter prompter;
     CTarvikApp app(MakeBackend(options), prompter);
     UseSettingsPortNames(app.Context());
-    CMainFrame frame(app, ProgramToolWindows());
+    CMainFrame frame(app, ProgramToolWindows(), [&] { fontConfig.Wait(); });
     prompter.SetMainWindow(&frame);
     app.Context().SetFrame(&frame);
     frame.show();

@@ -37,7 +37,7 @@ QString MenuTextWithoutMnemonic(std::string_view text) { return Qs(text).remove(
 
 }  // namespace
 
-CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog)
+CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog, const std::function<void()>& beforeMeasuringText)
     : m_app(app),
       m_catalog(std::move(catalog)),
       m_model(app, [this](int viewNumber) { return m_catalog.Has(viewNumber); }) {
@@ -45,9 +45,11 @@ CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog)
     setWindowIcon(AppIcon());
     m_chooseFile = [this](FileChoice choice) { return RunFileDialog(choice); };
 
-    BuildPanes();
+    // Menus, bars and panes first: nothing in them measures text yet.
     BuildMenus();
     BuildToolBars();
+    BuildPanes();
+    if (beforeMeasuringText) beforeMeasuringText();
     BuildStatusBar();
     // Built for the chip known now: 6271's toolbar stands in for no chip,
     // and a register menu only comes with a chip.

@@ -38,7 +38,9 @@ using ChooseFile = std::function<std::optional<std::string>(FileChoice)>;
 class CMainFrame : public QMainWindow, public FrameEvents {
     Q_OBJECT
 public:
-    CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog);
+    // `beforeMeasuringText` runs once the menus, bars and panes are built,
+    // before anything measures text.
+    CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog, const std::function<void()>& beforeMeasuringText = {});
     ~CMainFrame() override;
 
     // Start-up after the window is shown: bus scan, properties file, hot

@@ -44,7 +44,8 @@ GridPaneWidget::GridPaneWidget(QWidget* parent) : QAbstractScrollArea(parent) {
         connect(bar, &QAbstractSlider::valueChanged, this,
                 [this, orientation](int value) { ScrollBarReleased(orientation, value); });
     }
-    Measure();
+    // Measured when its font is set or it is polished for showing, whichever
+    // comes first: nothing measures text while the window is being built.
 }
 
 GridPaneWidget::~GridPaneWidget() { DetachGrid(); }
@@ -146,6 +147,11 @@ void GridPaneWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     m_scroll.Resize(viewport()->width(), viewport()->height());
     ShowScrollState();
+}
+
+bool GridPaneWidget::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) Measure();
+    return QAbstractScrollArea::event(event);
 }
 
 void GridPaneWidget::changeEvent(QEvent* event) {
