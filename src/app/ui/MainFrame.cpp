@@ -45,29 +45,29 @@ CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog, const std::fu
     setWindowIcon(AppIcon());
     m_chooseFile = [this](FileChoice choice) { return RunFileDialog(choice); };
 
-    // Menus, bars and panes first: nothing in them measures text yet.
+    // Everything that measures no text comes first.
     BuildMenus();
     BuildToolBars();
     BuildPanes();
-    if (beforeMeasuringText) beforeMeasuringText();
-    BuildStatusBar();
     // Built for the chip known now: 6271's toolbar stands in for no chip,
     // and a register menu only comes with a chip.
     const ChipType chip = app.Context().CurrentChip();
     LoadRegisterCommands(chip == ChipNone ? Chip6271 : chip, chip != ChipNone);
-    ApplyPaneFonts();
     const FrameSize minimum = MinimumFrameSize();
     setMinimumSize(minimum.width, minimum.height);
     const QRect available = screen()->availableGeometry();
     const FrameSize first = FirstFrameSize({available.width(), available.height()});
     resize(first.width, first.height);
-
     m_splash = new CSplashWnd(app.SdkVersionText());
     connect(m_splash, &CSplashWnd::Gone, this, [this](int noDevices, int matchState) {
         update();
         PostStartupMessage(noDevices, matchState);
         CallHook(PaneOf(PaneRole::Console).refreshVariables);
     });
+
+    if (beforeMeasuringText) beforeMeasuringText();
+    BuildStatusBar();
+    ApplyPaneFonts();
 }
 
 void CMainFrame::paintEvent(QPaintEvent* event) {

@@ -38,8 +38,8 @@ using ChooseFile = std::function<std::optional<std::string>(FileChoice)>;
 class CMainFrame : public QMainWindow, public FrameEvents {
     Q_OBJECT
 public:
-    // `beforeMeasuringText` runs once the menus, bars and panes are built,
-    // before anything measures text.
+    // `beforeMeasuringText` runs once all that measures no text is built
+    // (menus, bars, panes), before the status bar and the pane fonts.
     CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog, const std::function<void()>& beforeMeasuringText = {});
     ~CMainFrame() override;
 
