@@ -9,7 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -135,10 +135,10 @@ TEST_F(ConsolePaneTest, PrintsOnePagePerLinesPerPage) {
     pane->setFont(font);
     for (int i = 0; i < 120; ++i) pane->Session().Grid().Append("\r");  // cursor on row 120: two pages
     QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("console.pdf"));
-    pane->PrintTo(printer);
+    {
+        QPdfWriter pdf(dir.filePath("console.pdf"));
+        pane->PrintTo(pdf);
+    }
     QFile pdf(dir.filePath("console.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), 2);

@@ -18,6 +18,7 @@
 #include "app/FrameGeometry.h"
 #include "app/MainFrameModel.h"
 #include "app/ui/Panes.h"
+#include "app/ui/PrintService.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/ToolWindowCatalog.h"
 #include "app/ui/WidgetToolWindow.h"
@@ -27,7 +28,6 @@ class ElidedLabel;
 class QAction;
 class QLabel;
 class QMenu;
-class QPrinter;
 class QPushButton;
 class QToolBar;
 
@@ -106,7 +106,9 @@ private:
     void OnSaveAs();
     void OnPrint(bool preview);
     void OnPrintSetup();
-    QPrinter& Printer();
+    // The print module's service, loaded at the first print command; nothing
+    // (and the user told why) when it cannot be loaded.
+    PrintService* Printing();
     void SwitchPane();
     // Makes `role` the active pane and gives it the keyboard.
     void FocusPane(PaneRole role);
@@ -134,7 +136,7 @@ private:
     QPushButton* m_connectButton = nullptr;
     std::array<ElidedLabel*, kStatusPaneCount> m_status{};
     std::map<uint32_t, QAction*> m_commands;
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<PrintService> m_printing;
 
     QPointer<CSplashWnd> m_splash;
     bool m_firstPaint = true;

@@ -3,10 +3,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 
@@ -146,25 +142,25 @@ void CMainFrame::OnSaveAs() {
 void CMainFrame::OnPrint(bool preview) {
     // The console's text is what the program prints.
     const Pane& pane = PaneOf(PaneRole::Console);
-    if (!pane.print) return;
-    if (preview) {
-        QPrintPreviewDialog dialog(&Printer(), this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&pane](QPrinter* printer) { pane.print(*printer); });
-        dialog.exec();
-        return;
-    }
-    QPrintDialog dialog(&Printer(), this);
-    if (dialog.exec() == QDialog::Accepted) pane.print(Printer());
+    PrintService* printing = pane.print ? Printing() : nullptr;
+    if (!printing) return;
+    if (preview)
+        printing->Preview(this, pane.print);
+    else
+        printing->Print(this, pane.print);
 }
 
 void CMainFrame::OnPrintSetup() {
-    QPageSetupDialog dialog(&Printer(), this);
-    dialog.exec();
+    if (PrintService* printing = Printing()) printing->PageSetup(this);
 }
 
-QPrinter& CMainFrame::Printer() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>();
-    return *m_printer;
+PrintService* CMainFrame::Printing() {
+    if (!m_printing) {
+        std::string error;
+        m_printing = LoadPrintService(UserInterfaceFolder(), error);
+        if (!m_printing) m_app.Context().Ask().Message("Printing is not available: cannot load " + error);
+    }
+    return m_printing.get();
 }
 
 void CMainFrame::RunHotLink(size_t entry) {

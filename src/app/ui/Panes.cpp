@@ -24,7 +24,7 @@ Pane Console(DeviceContext& ctx, QWidget* parent) {
     Pane pane;
     pane.widget = console;
     pane.clear = [console] { console->Clear(); };
-    pane.print = [console](QPrinter& printer) { console->PrintTo(printer); };
+    pane.print = [console](QPagedPaintDevice& pages) { console->PrintTo(pages); };
     pane.refreshVariables = [console] { console->Session().RefreshVariables(); };
     pane.variablesChanged = [console] { console->Session().MarkVariablesChanged(); };
     return pane;

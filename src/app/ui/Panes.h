@@ -10,12 +10,12 @@
 #include "app/ActivePane.h"
 
 class CTarvikApp;
-class QPrinter;
+class QPagedPaintDevice;
 
 struct Pane {
     QWidget* widget = nullptr;
     std::function<void()> clear;
-    std::function<void(QPrinter&)> print;
+    std::function<void(QPagedPaintDevice&)> print;
     std::function<void(bool up)> serialLink;  // whether a serial link is up
     std::function<void()> consoleActivated;   // the console became active outside serial mode
     std::function<void()> refreshVariables;   // read the console variables now

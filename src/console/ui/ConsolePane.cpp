@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include "console/PrintLayout.h"
 
@@ -36,10 +36,10 @@ void ConsolePane::Clear() {
     ResetView();
 }
 
-void ConsolePane::PrintTo(QPrinter& printer) {
+void ConsolePane::PrintTo(QPagedPaintDevice& pages) {
     const PrintLayout layout(QFontInfo(font()).pixelSize(), Grid().Cursor().row);
-    QPainter painter(&printer);
-    const double scale = printer.pageLayout().paintRectPixels(printer.resolution()).height() / kPageUnits;
+    QPainter painter(&pages);
+    const double scale = pages.pageLayout().paintRectPixels(pages.logicalDpiY()).height() / kPageUnits;
     painter.scale(scale, scale);
     QFont printing = font();
     printing.setPixelSize(layout.PrintFontHeight());
@@ -48,7 +48,7 @@ void ConsolePane::PrintTo(QPrinter& printer) {
     const QFontMetricsF metrics(printing);
     const double lineHeight = metrics.height() + metrics.leading();
     for (int page = 1; page <= layout.PageCount(); ++page) {
-        if (page > 1) printer.newPage();
+        if (page > 1) pages.newPage();
         const int first = layout.FirstRow(page);
         const auto rows = Grid().Rows(first, layout.LastRow(page) - first + 1);
         double y = PrintLayout::kMargin + metrics.ascent();

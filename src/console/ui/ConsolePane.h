@@ -14,7 +14,7 @@
 #include "console/ConsoleSession.h"
 #include "console/ui/GridPaneWidget.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 class ConsolePane : public GridPaneWidget {
 public:
@@ -25,7 +25,7 @@ public:
     // Blank grid and the prompt.
     void Clear();
     // Prints every row up to the cursor row, in the pane's font enlarged for paper.
-    void PrintTo(QPrinter& printer);
+    void PrintTo(QPagedPaintDevice& pages);
 
 protected:
     void TypeCharacter(char key) override { m_session->KeyChar(key); }
