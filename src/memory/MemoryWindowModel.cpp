@@ -26,6 +26,21 @@ std::string UnreadableUnit(uint32_t address) {
     return text;
 }
 
+// A fill that ends early says how far it came: the memory before is filled.
+std::string FillStoppedAt(uint32_t address, uint64_t done, uint64_t total) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Memory fill stopped: 0x%08X cannot be written (0x%llX of 0x%llX bytes filled)",
+                  address, static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
+    return text;
+}
+
+std::string FillCancelled(uint64_t done, uint64_t total) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Memory fill cancelled: 0x%llX of 0x%llX bytes filled",
+                  static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
+    return text;
+}
+
 }  // namespace
 
 MemoryWindowModel::MemoryWindowModel(DeviceContext& ctx) : m_ctx(ctx), m_serial(ctx.m_mode == ModeSerial) {
@@ -119,11 +134,20 @@ bool MemoryWindowModel::Fill(const FillOptions& options) {
     const auto address = AddressOf(*offset);
     if (!address) return true;
     const auto width = static_cast<uint32_t>(m_width);
+    const uint64_t total = uint64_t{options.size / width} * width;
     FillValues values(options, m_width);
-    for (uint32_t unit = 0; unit < options.size / width; ++unit)
-        if (!WriteBoardUnit(m_ctx, *address + unit * width, m_width, values.Next())) break;
+    std::optional<std::string> stopped;
+    for (uint64_t done = 0; done < total && !stopped; done += width) {
+        if (done % kFillStepBytes == 0 && onFillProgress && !onFillProgress(done, total)) {
+            stopped = FillCancelled(done, total);
+        } else if (const uint32_t at = *address + static_cast<uint32_t>(done);
+                   !WriteBoardUnit(m_ctx, at, m_width, values.Next())) {
+            stopped = FillStoppedAt(at, done, total);
+        }
+    }
     MoveTo(*address, *offset);
     ShowBlock(*address);
+    if (stopped) m_ctx.Ask().Message(*stopped);
     return true;
 }
 

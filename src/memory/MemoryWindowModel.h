@@ -50,11 +50,17 @@ public:
     bool ReadBlock();
     bool NextBlock();
     bool WriteBlock();  // copies the held block to the offset in the current width
+    // Says so when the fill ends early: cancelled, or a unit that cannot be
+    // written; the units before it are filled.
     bool Fill(const FillOptions& options);
 
     // Called after each line shown, so a window can redraw while a slow
     // link reads the rest.
     std::function<void()> onLineShown;
+    // Called before each kFillStepBytes of a fill with the bytes filled so
+    // far and the fill's whole size; the fill stops when it returns false.
+    static constexpr uint64_t kFillStepBytes = 0x1000;
+    std::function<bool(uint64_t done, uint64_t total)> onFillProgress;
 
 private:
     // The offset field's value, or nullopt after complaining.

@@ -154,4 +154,29 @@ TEST_F(MemoryPci, RandomFillWritesEveryUnitOfTheSize) {
     EXPECT_EQ(RamBytes(0x10, 4), std::vector<uint8_t>(4, kUntouched));
 }
 
+// A fill that ends early says how far it came; the units before are filled.
+TEST_F(MemoryPci, AFillPastTheWindowStopsAndSaysWhere) {
+    const uint32_t end = static_cast<uint32_t>(Board().BarSize(kS0Bar));
+    model->SetOffsetText(Hex(end - 8, 8));
+    ASSERT_TRUE(model->Fill({FillMode::Pattern, 0, 0, 0x10, {0x11223344}}));
+    EXPECT_EQ(RamBytes(end - 8, 8), Bytes({0x44, 0x33, 0x22, 0x11, 0x44, 0x33, 0x22, 0x11}));
+    ASSERT_FALSE(prompter.Shown().empty());
+    EXPECT_EQ(prompter.Shown().back(), "Memory fill stopped: 0x" + Hex(s0 + end, 8) +
+                                           " cannot be written (0x8 of 0x10 bytes filled)");
+}
+
+TEST_F(MemoryPci, AFillReportsItsProgressAndStopsWhenCancelled) {
+    Preset(0, 0x3000, kUntouched);
+    std::vector<std::pair<uint64_t, uint64_t>> reported;
+    model->onFillProgress = [&](uint64_t done, uint64_t total) {
+        reported.emplace_back(done, total);
+        return reported.size() < 2;  // cancelled before the second step
+    };
+    ASSERT_TRUE(model->Fill({FillMode::Pattern, 0, 0, 0x3000, {0xA5A5A5A5}}));
+    EXPECT_EQ(reported, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0x3000}, {0x1000, 0x3000}}));
+    EXPECT_EQ(RamBytes(0xFFC, 4), std::vector<uint8_t>(4, 0xA5));
+    EXPECT_EQ(RamBytes(0x1000, 4), std::vector<uint8_t>(4, kUntouched));
+    EXPECT_EQ(prompter.Shown(), std::vector<std::string>{"Memory fill cancelled: 0x1000 of 0x3000 bytes filled"});
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "access/HexFormat.h"
 #include "access/ParseHex.h"
@@ -110,6 +112,32 @@ TEST_F(MemoryWindowWidget, WriteAndFillChangeTheBoard) {
     TypeInto(w.OffsetField(), "0");
     w.FillButton()->click();
     EXPECT_EQ(Ram(0), 0x11);
+}
+
+// A fill that shows its progress stops at the dialog's Cancel and says how
+// far it came.
+TEST_F(MemoryWindowWidget, AFillCanBeCancelledFromItsProgress) {
+    CMemoryWindow& w = Open();
+    const uint32_t size = Board().BarSize(2);  // the whole s0 window, a byte at a time
+    w.SetFillDialogRunner([size](QWidget*) { return FillOptions{FillMode::Pattern, 0, 0, size, {0xA5}}; });
+    w.WidthButton(1)->click();
+    w.SetFillProgressDelay(0);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* progress = w.findChild<QProgressDialog*>(); progress && progress->isVisible()) progress->cancel();
+    });
+    poll.start(1);
+    w.FillButton()->click();
+    poll.stop();
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    const std::string& said = prompter.Shown()[0];
+    ASSERT_EQ(said.rfind("Memory fill cancelled: 0x", 0), 0u) << said;
+    const size_t digits = said.find("0x") + 2;
+    const uint32_t filled = ReadHexField(said.substr(digits, said.find(' ', digits) - digits)).value_or(0);
+    EXPECT_GT(filled, 0u);
+    EXPECT_LT(filled, size);
+    EXPECT_EQ(Ram(filled - 1), 0xA5);
+    EXPECT_NE(Ram(filled), 0xA5);
 }
 
 TEST_F(MemoryWindowWidget, CancelAndEscapeClose) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,6 +17,10 @@
 namespace {
 
 constexpr int kOffsetDigits = 8;
+// The fill's progress bar in thousandths; by default it appears once a fill
+// has run this long.
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressDelayMs = 500;
 
 struct WidthChoice {
     int bytes;
@@ -43,7 +48,7 @@ public:
 }  // namespace
 
 CMemoryWindow::CMemoryWindow(std::unique_ptr<MemoryWindowModel> model, DeviceContext& ctx, QWidget* parent)
-    : QDialog(parent), m_model(std::move(model)), m_ctx(ctx) {
+    : QDialog(parent), m_model(std::move(model)), m_ctx(ctx), m_fillProgressDelayMs(kProgressDelayMs) {
     setWindowTitle("Memory Display");
     m_runFillDialog = [this](QWidget* owner) { return RunFillDialog(owner, m_ctx.Ask()); };
 
@@ -142,7 +147,20 @@ void CMemoryWindow::Run(const std::function<bool()>& action) {
 
 void CMemoryWindow::Fill() {
     const auto options = m_runFillDialog(this);
-    if (options) Run([this, &options] { return m_model->Fill(*options); });
+    if (!options) return;
+    // A long fill (a slow link, a large size) shows how far it has come and
+    // can be cancelled; a short one is over before the dialog would appear.
+    QProgressDialog progress("Filling memory...", "Cancel", 0, kProgressSteps, this);
+    progress.setWindowTitle("Memory Fill");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(m_fillProgressDelayMs);
+    progress.setAutoReset(false);
+    m_model->onFillProgress = [&progress](uint64_t done, uint64_t total) {
+        progress.setValue(static_cast<int>(done * kProgressSteps / total));
+        return !progress.wasCanceled();
+    };
+    Run([this, &options] { return m_model->Fill(*options); });
+    m_model->onFillProgress = nullptr;
 }
 
 void CMemoryWindow::Show() {

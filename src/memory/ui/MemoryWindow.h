@@ -42,6 +42,9 @@ public:
     // answer for the dialog.
     using FillDialogRunner = std::function<std::optional<FillOptions>(QWidget*)>;
     void SetFillDialogRunner(FillDialogRunner runner) { m_runFillDialog = std::move(runner); }
+    // How long a fill runs before its progress appears (half a second); a
+    // test shows it at once.
+    void SetFillProgressDelay(int milliseconds) { m_fillProgressDelayMs = milliseconds; }
 
 private:
     QGroupBox* MakeSpaces();
@@ -66,6 +69,7 @@ private:
     QPushButton* m_fill = nullptr;
     QPushButton* m_cancel = nullptr;
     FillDialogRunner m_runFillDialog;
+    int m_fillProgressDelayMs;
 };
 
 // Reads the console's variables again, then makes the window on the current device.
