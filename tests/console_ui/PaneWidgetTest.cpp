@@ -62,36 +62,40 @@ protected:
 
 }  // namespace
 
-// As in the main window: the font arrives while the pane still has the small
-// size of a fresh child widget, the real size only afterwards.
-TEST(ConsolePaneStart, ShowsRowZeroOnceItHasItsSize) {
+// A pane as the main window builds it: made at the small size of a fresh
+// child widget, shown at its real size afterwards.
+class ConsolePaneStart : public ::testing::Test {
+protected:
+    ConsolePaneStart() {
+        app.Startup("/nonexistent/Tarvik.qiv");
+        pane = new ConsolePane(app.Context(), &window);
+    }
+    void Show() {
+        window.resize(640, 480);
+        pane->resize(640, 480);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
     ScriptedPrompter prompter;
-    CTarvikApp app(std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271})), prompter);
-    app.Startup("/nonexistent/Tarvik.qiv");
+    CTarvikApp app{std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271})), prompter};
     QWidget window;
-    auto* pane = new ConsolePane(app.Context(), &window);
+    ConsolePane* pane;
+};
+
+// The font arrives before the real size.
+TEST_F(ConsolePaneStart, ShowsRowZeroOnceItHasItsSize) {
     QFont font = pane->font();
     font.setPixelSize(14);
     pane->setFont(font);
-    window.resize(640, 480);
-    pane->resize(640, 480);
-    window.show();
-    QCoreApplication::processEvents();
+    Show();
     EXPECT_EQ(pane->verticalScrollBar()->value(), 0) << "the prompt on row 0 stays in view";
 }
 
 // A pane measures its font when it is set or, at the latest, when the pane
 // is shown: nothing measures text while a window is being built.
-TEST(ConsolePaneStart, MeasuresItsFontWhenShownWithoutOneSet) {
-    ScriptedPrompter prompter;
-    CTarvikApp app(std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271})), prompter);
-    app.Startup("/nonexistent/Tarvik.qiv");
-    QWidget window;
-    auto* pane = new ConsolePane(app.Context(), &window);
-    window.resize(640, 480);
-    pane->resize(640, 480);
-    window.show();
-    QCoreApplication::processEvents();
+TEST_F(ConsolePaneStart, MeasuresItsFontWhenShownWithoutOneSet) {
+    Show();
     const QFontMetrics metrics(pane->font());
     EXPECT_EQ(pane->verticalScrollBar()->singleStep(), metrics.height() + metrics.leading());
     EXPECT_EQ(pane->horizontalScrollBar()->singleStep(), metrics.averageCharWidth());
