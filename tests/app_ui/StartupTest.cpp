@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -178,8 +179,8 @@ TEST(Startup, DevicesWithoutEntriesGetTheNoteAndTheSheet) {
 }
 
 // The start-up work and then the screen wait for the frame to draw itself
-// first; the work runs once; the screen never comes up once it has been
-// dismissed.
+// first; the work runs once, and in a window that is never drawn all the
+// same; the screen never comes up once it has been dismissed.
 TEST(Startup, TheStartUpWorkAndScreenComeAfterTheFrameIsDrawn) {
     FrameFixture shown(AppFixture::FourBoards());
     QPointer<CSplashWnd> splash = shown.frame->Splash();
@@ -202,6 +203,18 @@ TEST(Startup, TheStartUpWorkAndScreenComeAfterTheFrameIsDrawn) {
     shown.frame->repaint();
     Settle();
     EXPECT_EQ(runs, 1) << "once only";
+
+    // A window not drawn (started minimised) still starts up.
+    FrameFixture hidden(AppFixture::FourBoards());
+    int hiddenRuns = 0;
+    hidden.frame->AfterFirstPaint([&] { ++hiddenRuns; });
+    QElapsedTimer waited;
+    waited.start();
+    while (hiddenRuns == 0 && waited.elapsed() < 5 * CMainFrame::kAfterFirstPaintLatestMs) Settle();
+    EXPECT_EQ(hiddenRuns, 1);
+    EXPECT_GE(waited.elapsed(), CMainFrame::kAfterFirstPaintLatestMs * 9 / 10) << "not before its time";
+    Settle();
+    EXPECT_EQ(runs, 1) << "the drawn window's work ran once, its time-out too";
 
     FrameFixture dismissed(AppFixture::FourBoards());
     QPointer<CSplashWnd> early = dismissed.frame->Splash();

@@ -76,9 +76,18 @@ void CMainFrame::paintEvent(QPaintEvent* event) {
     if (!m_firstPaint) return;
     m_firstPaint = false;
     QTimer::singleShot(0, this, [this] {
-        if (m_afterFirstPaint) std::exchange(m_afterFirstPaint, nullptr)();
+        RunAfterFirstPaint();
         if (m_splash && !m_splash->Dismissed()) m_splash->show();
     });
+}
+
+void CMainFrame::AfterFirstPaint(std::function<void()> work) {
+    m_afterFirstPaint = std::move(work);
+    QTimer::singleShot(kAfterFirstPaintLatestMs, this, &CMainFrame::RunAfterFirstPaint);
+}
+
+void CMainFrame::RunAfterFirstPaint() {
+    if (m_afterFirstPaint) std::exchange(m_afterFirstPaint, nullptr)();
 }
 
 CMainFrame::~CMainFrame() {

@@ -47,8 +47,10 @@ public:
     // links and mode display.
     void Startup(const std::string& propertiesPath = kDefaultPropertiesFile);
     // Runs `work` once the window has drawn itself for the first time, just
-    // before the start-up screen comes up.
-    void AfterFirstPaint(std::function<void()> work) { m_afterFirstPaint = std::move(work); }
+    // before the start-up screen comes up; a window that is not drawn by
+    // then (started minimised) runs it after kAfterFirstPaintLatestMs.
+    static constexpr int kAfterFirstPaintLatestMs = 250;
+    void AfterFirstPaint(std::function<void()> work);
 
     // FrameEvents.
     void UpdateModeDisplay() override;
@@ -139,6 +141,8 @@ private:
     std::unique_ptr<PrintService> m_printing;
 
     QPointer<CSplashWnd> m_splash;
+    void RunAfterFirstPaint();
+
     bool m_firstPaint = true;
     std::function<void()> m_afterFirstPaint;
     QPointer<CProperty> m_sheet;
