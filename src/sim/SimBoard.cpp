@@ -86,6 +86,7 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
         KeepEepromIn(m_stateFolder);
         if (m_flash) {
             if (const auto kept = LoadKeptFlash(m_stateFolder, m_flash->Size())) m_flash->Load(*kept);
+            m_flashKeeper = std::make_unique<SimFlashKeeper>(m_lock, *m_flash, m_stateFolder);
         }
     }
 
@@ -97,9 +98,6 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     config.SetByte(0x3C, static_cast<uint8_t>(kFirstInterruptLine + index % 16));
 }
 
-SimBoard::~SimBoard() {
-    if (m_flash && !m_stateFolder.empty()) KeepFlash(m_stateFolder, m_flash->Contents());
-}
 
 void SimBoard::KeepEepromIn(const std::string& folder) {
     if (const auto kept = LoadKeptEeprom(folder, m_chip.Eeprom().size() * 2))

@@ -21,6 +21,7 @@
 
 #include "sim/SimChip.h"
 #include "sim/SimDownloadMonitor.h"
+#include "sim/SimFlashKeeper.h"
 #include "sim/SimFlashPart.h"
 #include "sim/SimFlashService.h"
 #include "sim/SimLocalBus.h"
@@ -73,9 +74,9 @@ public:
     // addresses and interrupt line.
     SimBoard(const SimBoardSpec& spec, uint32_t index);
     SimBoard(const SimBoard&) = delete;
-    // A board with a state folder keeps its FLASH contents there when it
-    // goes, as a real one keeps them across power cycles.
-    ~SimBoard();
+    // A board with a state folder keeps its FLASH contents there while it
+    // runs and when it goes, as a real one keeps them across power cycles.
+    ~SimBoard() = default;
     SimBoard& operator=(const SimBoard&) = delete;
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(m_lock); }
@@ -131,4 +132,6 @@ private:
     SimDownloadMonitor m_downloadMonitor{*this};
     std::shared_ptr<SimFlashPart> m_flash;
     std::unique_ptr<SimFlashService> m_flashService;
+    // Last: it goes first, while the part and the lock it reads still stand.
+    std::unique_ptr<SimFlashKeeper> m_flashKeeper;
 };

@@ -21,6 +21,7 @@ void SimFlashPart::Load(std::span<const uint8_t> bytes, uint32_t offset) {
     std::vector<uint8_t>& cells = Cells();
     const size_t count = std::min<size_t>(bytes.size(), cells.size() - std::min<size_t>(offset, cells.size()));
     std::copy_n(bytes.begin(), count, cells.begin() + offset);
+    ++m_changes;
 }
 
 void SimFlashPart::SetEraseTimes(std::chrono::microseconds sector, std::chrono::microseconds chip) {
@@ -123,6 +124,7 @@ void SimFlashPart::StartErase(uint32_t from, uint32_t bytes, std::chrono::micros
     }
     std::vector<uint8_t>& cells = Cells();
     std::fill_n(cells.begin() + from, bytes, fc::kErasedByte);
+    ++m_changes;
     if (m_faults.stuckAt && *m_faults.stuckAt >= from && *m_faults.stuckAt - from < bytes)
         cells[*m_faults.stuckAt] |= m_faults.stuckBits;
     m_operation = Operation{true, fc::kErasedByte, m_clock() + time};
@@ -135,6 +137,7 @@ void SimFlashPart::Program(uint32_t offset, uint8_t value) {
     }
     uint8_t& cell = Cells()[offset];
     cell &= value;  // programming clears bits, never sets them
+    ++m_changes;
     if (m_faults.stuckAt == offset) cell |= m_faults.stuckBits;
     // A byte is in long before the host can look again.
 }

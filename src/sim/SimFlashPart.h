@@ -43,6 +43,9 @@ public:
     std::span<const uint8_t> Contents() const { return Cells(); }
     // Sets the contents outright, as a programmer in a socket would.
     void Load(std::span<const uint8_t> bytes, uint32_t offset = 0);
+    // Counts every change of the contents (load, erase, program), so that a
+    // keeper can tell whether there is anything new to keep.
+    uint64_t Changes() const { return m_changes; }
 
     SimFlashFaults& Faults() { return m_faults; }
     void SetClock(Clock clock) { m_clock = std::move(clock); }
@@ -76,4 +79,5 @@ private:
     std::chrono::microseconds m_sectorErase = kDefaultSectorErase;
     std::chrono::microseconds m_chipErase = kDefaultChipErase;
     std::vector<uint32_t> m_erasedSectors;
+    uint64_t m_changes = 0;
 };

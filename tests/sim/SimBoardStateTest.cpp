@@ -8,8 +8,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "sim/SimBus.h"
 #include "sim/SimQivApi.h"
@@ -70,6 +72,35 @@ TEST_F(SimBoardState, TheEmulatedBoardKeepsItsFlashAcrossRuns) {
     BoardMonitor again(Chip6273, options);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.Board().Flash()->Contents().begin() + kOffset));
     EXPECT_NE(BoardMonitor(Chip6273).Board().Flash()->Contents()[kOffset], bytes[0]) << "without the folder, erased";
+}
+
+// A board keeps its FLASH while it runs too, once the part has been quiet
+// for a moment: a program killed before it could tidy up loses nothing
+// programmed before.
+TEST_F(SimBoardState, TheFlashIsKeptOnceItIsQuietWhileTheBoardRuns) {
+    const std::string state = (dir / "state").string();
+    ASSERT_FALSE(PrepareStateFolder(state));
+    MonitorOptions options;
+    options.stateDir = state;
+    BoardMonitor monitor(Chip6273, options);
+    SimBoard& board = monitor.Board();
+    const fs::path kept = fs::path(BoardStateFolder(state, Chip6273, board.Bus(), board.Slot())) / "flash.bin";
+    constexpr uint32_t kOffset = 0x200;
+    {
+        auto lock = board.Lock();
+        ASSERT_TRUE(board.LocalBus().Write(BoardMonitor::kFlashDownloadWord, 1, 0x5A));
+        SimFlashService& service = *board.FlashService();
+        ASSERT_TRUE(service.Program(lock, BoardMonitor::kFlashDownloadWord, kOffset, 1, service.Part()));
+    }
+    const auto keptByte = [&]() -> int {
+        std::ifstream in(kept, std::ios::binary);
+        in.seekg(kOffset);
+        return in ? in.get() : -1;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 20 * SimFlashKeeper::kQuiet;
+    while (keptByte() != 0x5A && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(SimFlashKeeper::kQuiet / 5);
+    EXPECT_EQ(keptByte(), 0x5A) << "kept while the board still runs";
 }
 
 TEST_F(SimBoardState, AWriteThatCannotBeKeptFails) {
