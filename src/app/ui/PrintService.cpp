@@ -14,7 +14,8 @@ std::unique_ptr<PrintService> LoadPrintService(const std::filesystem::path& fold
     void* handle = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     auto entry = handle ? reinterpret_cast<PrintEntry>(::dlsym(handle, kPrintEntrySymbol)) : nullptr;
     if (!entry) {
-        error = module + ": " + ::dlerror();
+        const char* reason = ::dlerror();
+        error = module + ": " + (reason ? reason : "no entry point");
         return nullptr;
     }
     return std::unique_ptr<PrintService>(entry());
