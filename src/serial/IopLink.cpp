@@ -1,5 +1,6 @@
 #include "serial/IopLink.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "serial/IopFrames.h"
@@ -45,23 +46,28 @@ void StoreUnit(void* buffer, uint32_t index, int width, uint32_t value) {
     }
 }
 
+// How many of the board's last answer times a reply owed to an earlier try
+// is waited for before the identity request settles it: a board that is
+// merely slow answers within them, a lost reply never comes.
+constexpr int kAnswerTimesToWait = 4;
+
 // Puts the link back to terminal mode on every way out of a transaction,
-// unless replies to its tries may still come: those are collected (and
-// kept off the terminal) until the next transaction has accounted for them.
+// unless replies to tries may still come: those are collected (and kept off
+// the terminal) until a later transaction has accounted for them.
 class ReplyModeScope {
 public:
-    ReplyModeScope(LinkRouter& router, const int& unanswered) : m_router(router), m_unanswered(unanswered) {
+    ReplyModeScope(LinkRouter& router, const OwedReplies& owed) : m_router(router), m_owed(owed) {
         m_router.SetMode(LinkReply);
     }
     ~ReplyModeScope() {
-        if (m_unanswered == 0) m_router.SetMode(LinkTerminal);
+        if (m_owed.Empty()) m_router.SetMode(LinkTerminal);
     }
     ReplyModeScope(const ReplyModeScope&) = delete;
     ReplyModeScope& operator=(const ReplyModeScope&) = delete;
 
 private:
     LinkRouter& m_router;
-    const int& m_unanswered;
+    const OwedReplies& m_owed;
 };
 
 }  // namespace
@@ -71,19 +77,28 @@ void IopLink::SetTiming(const ProtocolTiming& timing) {
     m_timing = timing;
 }
 
+void IopLink::LineOpened() {
+    std::lock_guard lock(m_exchangeLock);
+    ForgetEarlierTries();
+    m_router.SetMode(LinkTerminal);
+}
+
 bool IopLink::SendCommand(char command, std::string_view argument) {
     const std::string frame = iop::BuildFrame(command, argument);
     std::lock_guard lock(m_exchangeLock);
     return LinkUp() && m_port.Write(frame.data(), frame.size());
 }
 
-std::optional<std::string> IopLink::NextReply(std::chrono::milliseconds timeout) {
+std::optional<std::string> IopLink::AwaitReply(uint64_t exchange, std::chrono::microseconds timeout,
+                                               const std::function<bool()>& enough) {
     const auto deadline = Clock::now() + timeout;
-    while (true) {
+    while (!enough()) {
         std::string reply = m_router.TakeReply();
         if (!reply.empty()) {
-            if (m_unanswered > 0) --m_unanswered;
             m_lastHeard = Clock::now();
+            const uint64_t answered = m_owed.Answer(KindOfReply(reply));
+            if (answered == 0 || answered != exchange) continue;  // unasked, or an earlier command's
+            m_answerTime = std::max(m_lastHeard - m_lastTry, Clock::duration::zero());
             return reply;
         }
         // Finding the queue empty reset the event, so a wait that ends set
@@ -94,40 +109,69 @@ std::optional<std::string> IopLink::NextReply(std::chrono::milliseconds timeout)
         LinkEvent& replied = m_router.ReplyEvent();
         if (!m_port.ReceiveUntil([&replied] { return replied.IsSet(); }, left)) return std::nullopt;
     }
+    return std::nullopt;
 }
 
-void IopLink::SettleEarlierTries() {
-    while (m_unanswered > 0 && LinkUp()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_lastHeard + m_timing.lateReplyWindow -
-                                                                                Clock::now());
-        if (left.count() <= 0) break;
-        NextReply(left);
+std::optional<std::string> IopLink::Exchange(const std::string& frame, ReplyKind kind, unsigned delayMs,
+                                             const std::function<bool()>& enough) {
+    const uint64_t exchange = ++m_exchanges;
+    std::optional<std::string> reply;
+    for (int attempt = 0; attempt < m_timing.tries && !reply && LinkUp() && !enough(); ++attempt) {
+        if (!m_port.Write(frame.data(), frame.size())) break;
+        m_owed.Sent(exchange, kind);
+        m_lastHeard = Clock::now();
+        m_lastTry = m_lastHeard + std::chrono::milliseconds(delayMs);
+        if (delayMs != 0) m_sleeper.SleepMs(delayMs);
+        // Every try is the same command, so a late reply to an earlier try
+        // answers this one as well as its own would.
+        reply = AwaitReply(exchange, m_timing.replyWait, enough);
+        if (reply || enough()) break;
+        m_port.DiscardQueues();
+        m_sleeper.SleepMs(m_timing.recoveryMs);
+        reply = AwaitReply(exchange, std::chrono::microseconds(0), enough);
     }
-    m_unanswered = 0;
+    return reply;
+}
+
+void IopLink::ForgetEarlierTries() {
+    m_owed.Clear();
     m_router.DiscardReplies();
+}
+
+void IopLink::SettleEarlierTries(ReplyKind kind) {
+    if (Clock::now() - m_lastHeard >= m_timing.lateReplyWindow) ForgetEarlierTries();
+    const uint64_t earlier = m_exchanges;
+    const auto settled = [&] { return !m_owed.Owes(earlier, kind) || !LinkUp(); };
+    if (settled()) {
+        if (m_owed.Empty()) m_router.DiscardReplies();
+        return;
+    }
+    const auto windowLeft = [&] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(m_lastHeard + m_timing.lateReplyWindow -
+                                                                     Clock::now());
+    };
+    // A board that is slow rather than deaf answers within a few of its
+    // answer times.
+    AwaitReply(0, std::min(windowLeft(), std::chrono::duration_cast<std::chrono::microseconds>(
+                                             kAnswerTimesToWait * m_answerTime)),
+               settled);
+    // The identity reply answers only its own request, and every reply
+    // asked for before it comes first.
+    if (kind == ReplyKind::Word) Exchange(iop::BuildFrame(iop::kIdentify, ""), ReplyKind::Identity, 0, settled);
+    while (!settled() && windowLeft().count() > 0) AwaitReply(0, windowLeft(), settled);
+    if (!settled()) ForgetEarlierTries();
 }
 
 std::optional<std::string> IopLink::Transact(char command, std::string_view argument, unsigned delayMs) {
     const std::string frame = iop::BuildFrame(command, argument);
     std::lock_guard lock(m_exchangeLock);
     if (!LinkUp()) return std::nullopt;
-    SettleEarlierTries();
+    const ReplyKind kind = KindOfCommand(command);
     std::optional<std::string> reply;
     {
-        ReplyModeScope replyMode(m_router, m_unanswered);
-        for (int attempt = 0; attempt < m_timing.tries && !reply && LinkUp(); ++attempt) {
-            if (!m_port.Write(frame.data(), frame.size())) break;
-            ++m_unanswered;
-            m_lastHeard = Clock::now();
-            if (delayMs != 0) m_sleeper.SleepMs(delayMs);
-            // Every try is the same command, so a late reply to an earlier
-            // try answers this one as well as its own would.
-            reply = NextReply(m_timing.replyWait);
-            if (reply) break;
-            m_port.DiscardQueues();
-            m_sleeper.SleepMs(m_timing.recoveryMs);
-            reply = NextReply(std::chrono::milliseconds(0));
-        }
+        ReplyModeScope replyMode(m_router, m_owed);
+        SettleEarlierTries(kind);
+        reply = Exchange(frame, kind, delayMs, [] { return false; });
     }
     if (!reply || reply->size() < 2 || reply->front() != iop::kSoh) return std::nullopt;
     return reply->substr(1, reply->size() - 2);

@@ -6,14 +6,19 @@
 // on the wire and a reply always goes back to the caller that asked.
 //
 // Replies carry nothing that names their command, so every try is
-// accounted for: a transaction takes any reply to one of its own tries,
-// late ones included, and the next transaction starts only when each try
-// of the earlier one has been answered or has stayed unanswered for the
-// late-reply window. A reply meant for one command is never taken for
-// another.
+// accounted for (OwedReplies): a transaction takes a reply only when it
+// answers one of its own tries, late ones included, and a reply meant for
+// one command is never taken for another. When a try of an earlier command
+// may still be answered with the same kind of reply, the next transaction
+// first waits a few of the board's answer times for it, then asks the board
+// who it is: the identity reply can only answer that request, and once it
+// is in, nothing asked before it can be answered any more. A lost reply
+// costs the try's wait and pause and one identity exchange, not the whole
+// late-reply window, which is left only for a board that answers neither.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +26,7 @@
 
 #include "access/Sleeper.h"
 #include "serial/LinkRouter.h"
+#include "serial/OwedReplies.h"
 #include "serial/SerialPort.h"
 
 // How long a transaction waits. The defaults are the protocol's; tests
@@ -30,8 +36,8 @@ struct ProtocolTiming {
     unsigned recoveryMs = 200;                 // after a try that timed out
     int tries = 3;
     // How long a reply to an earlier try may still come after the last try
-    // or reply: a board that answers each command later than this cannot be
-    // told from one that lost the reply.
+    // or reply: a board that answers neither its commands nor the identity
+    // request within this cannot be told from one that lost the replies.
     std::chrono::milliseconds lateReplyWindow{3000};
 };
 
@@ -40,6 +46,8 @@ public:
     IopLink(SerialPort& port, LinkRouter& router, Sleeper& sleeper) : m_port(port), m_router(router), m_sleeper(sleeper) {}
 
     void SetTiming(const ProtocolTiming& timing);
+    // A new line: nothing asked on the last one can be answered on it.
+    void LineOpened();
 
     // Sends the frame; the board's answer, if any, goes to the terminal.
     // False only when the link is closed or lost.
@@ -69,20 +77,33 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool LinkUp() const { return m_port.IsOpen() && !m_port.IsLost(); }
-    // Waits until every try of the earlier transaction is answered or
-    // overdue, and drops what came unasked.
-    void SettleEarlierTries();
-    // A queued reply, waiting up to `timeout` for one; counts it as the
-    // answer to the oldest unanswered try.
-    std::optional<std::string> NextReply(std::chrono::milliseconds timeout);
+    // Makes sure no try of an earlier transaction can still be answered with
+    // a reply of `kind`, and drops what came unasked.
+    void SettleEarlierTries(ReplyKind kind);
+    // Sends the frame up to the number of tries until a reply answers one of
+    // them; stops early once `enough` holds.
+    std::optional<std::string> Exchange(const std::string& frame, ReplyKind kind, unsigned delayMs,
+                                        const std::function<bool()>& enough);
+    // Takes the replies that come within `timeout`, accounting for each,
+    // until one answers a try of exchange `exchange` (that reply) or `enough`
+    // holds (nothing).
+    std::optional<std::string> AwaitReply(uint64_t exchange, std::chrono::microseconds timeout,
+                                          const std::function<bool()>& enough);
+    // Nothing owed any more: every reply still to come is dropped.
+    void ForgetEarlierTries();
 
     SerialPort& m_port;
     LinkRouter& m_router;
     Sleeper& m_sleeper;
     std::mutex m_exchangeLock;  // one exchange on the wire at a time
     ProtocolTiming m_timing;
-    // Tries of the last transaction still unanswered, and when the last try
-    // went out or the last reply came; guarded by m_exchangeLock.
-    int m_unanswered = 0;
+    // Guarded by m_exchangeLock: the tries that may still be answered, the
+    // number of the last exchange, when the last try went out (its delay
+    // added) and when the last try or reply was, and how long the board last
+    // took to answer, at least.
+    OwedReplies m_owed;
+    uint64_t m_exchanges = 0;
+    Clock::time_point m_lastTry;
     Clock::time_point m_lastHeard;
+    Clock::duration m_answerTime{};
 };

@@ -91,6 +91,7 @@ bool CSerialChipAccess::OpenPort(const SerialSettings& settings, std::string& er
     const LineSettings line = TranslateSettings(settings);
     const std::string device = DevicePathFor(line.comNumber);
     if (m_port.Open(device, line, error)) {
+        m_link.LineOpened();
         std::lock_guard lock(m_namesLock);
         m_openDevice = device;
         m_lossReported = false;
@@ -109,7 +110,7 @@ IopLink& CSerialChipAccess::Exchange() {
 }
 
 void CSerialChipAccess::ReportLostLink() {
-    if (!m_port.IsOpen() || !m_port.IsLost() || m_lossReported.exchange(true)) return;
+    if (!IsLost() || m_lossReported.exchange(true)) return;
     std::string device;
     {
         std::lock_guard lock(m_namesLock);

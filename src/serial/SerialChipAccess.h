@@ -61,6 +61,10 @@ public:
     bool OpenPort(const SerialSettings& settings, std::string& error);
     void ClosePort();
     bool IsOpen() const { return m_port.IsOpen(); }
+    // True once the open device hung up, until the port is opened again.
+    bool IsLost() const { return m_port.IsOpen() && m_port.IsLost(); }
+    // Tells the user, once per loss, that the link is lost.
+    void ReportLostLink();
     // Raw bytes to the board, e.g. the terminal pane's keys.
     bool WritePort(const void* bytes, size_t count) { return m_port.Write(bytes, count); }
     // The terminal pane that shows what the board sends, or none.
@@ -88,7 +92,6 @@ private:
     const SerialChipMap* Map() const { return SerialChipMapFor(m_identity.typeCode); }
     bool IsQ620() const { return Map() && Map()->chip == ChipQ620; }
     IopLink& Exchange();  // the link, with the current echo setting
-    void ReportLostLink();
     bool ReadRegisters(uint32_t address, uint32_t count, uint32_t* buffer);
     bool WriteRegister(uint32_t address, uint32_t value);
     // A connect failure with the port and its device added, so the user

@@ -64,18 +64,23 @@ TEST_F(IopLinkTest, ResetIsAFrameWithoutArgument) {
 TEST_F(IopLinkTest, ABoardThatDropsEveryThirdReplyStillAnswersEveryRead) {
     MonitorOptions options;
     options.dropEvery = 3;
-    EmulatedBoard board(Chip6273, options, ShortWait(250ms));
+    // A late-reply window far longer than the test: a lost reply must be
+    // settled by the identity request, not waited out.
+    EmulatedBoard board(Chip6273, options, {250ms, 200, 3, 60s});
     Open(board);
     std::array<uint32_t, 6> written{1, 2, 3, 4, 5, 6};
     board.access.Link().WriteUnits(0x2000, 0, 6, written.data(), 4);
     std::array<uint32_t, 6> read{};
     EXPECT_TRUE(board.access.Link().ReadUnits(0x2000, 0, 6, read.data(), 4));
     EXPECT_EQ(read, written);
-    // Replies 3 and 6 of the board were dropped: units 3 and 5 were asked twice.
+    // Replies 3, 6, 9 and 12 of the board were dropped: units 3 to 6 were
+    // asked twice, and after each repeated read the identity request made
+    // sure no reply to it was still on the way.
     const Frames frames = board.Monitor().Frames();
     EXPECT_EQ(Frames(frames.begin() + 6, frames.end()),
-              (Frames{"i2000", "i2004", "i2008", "i2008", "i200c", "i2010", "i2010", "i2014"}));
-    EXPECT_EQ(board.sleeper.waits, (std::vector<unsigned>{200, 200}));
+              (Frames{"i2000", "i2004", "i2008", "i2008", "@", "i200c", "i200c", "@", "i2010", "i2010", "@", "i2014",
+                      "i2014"}));
+    EXPECT_EQ(board.sleeper.waits, (std::vector<unsigned>{200, 200, 200, 200}));
 }
 
 TEST_F(IopLinkTest, ABoardThatAnswersLateGetsTheFrameAgain) {
