@@ -1,5 +1,8 @@
 #include "serial/LinkRouter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "serial/IopFrames.h"
 
 namespace {
@@ -101,9 +104,11 @@ void LinkRouter::RouteXmodemText(std::string_view text) {
     // A read without a control byte must not wipe out one the sender has
     // not taken yet.
     if (control == 0) return;
+    const auto cans = static_cast<unsigned>(std::count(text.begin(), text.end(), static_cast<char>(xmodem::kCan)));
     {
         std::lock_guard lock(m_linkLock);
         m_xmodemByte = control;
+        m_xmodemCans += cans;
     }
     m_xmodemEvent.Set();
 }
@@ -132,9 +137,7 @@ size_t LinkRouter::DiscardReplies() {
     return dropped;
 }
 
-uint8_t LinkRouter::TakeXmodemByte() {
+XmodemAnswer LinkRouter::TakeXmodemAnswer() {
     std::lock_guard lock(m_linkLock);
-    const uint8_t control = m_xmodemByte;
-    m_xmodemByte = 0;
-    return control;
+    return {std::exchange(m_xmodemByte, uint8_t{0}), std::exchange(m_xmodemCans, 0u)};
 }

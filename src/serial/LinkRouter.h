@@ -27,6 +27,15 @@ constexpr uint8_t kNak = 0x15;
 constexpr uint8_t kCan = 0x18;
 }  // namespace xmodem
 
+// The receiver's answer as the XModem sender sees it: the control byte of
+// the last read that held one (NAK before ACK before CAN within a read), or
+// 0, and every CAN byte that came, in one read or several: a receiver that
+// cancels sends CAN twice, often in one write.
+struct XmodemAnswer {
+    uint8_t control = 0;
+    unsigned cans = 0;
+};
+
 class LinkRouter {
 public:
     void SetMode(LinkMode mode) { m_mode.store(mode); }
@@ -56,8 +65,8 @@ public:
 
     // XModem side. The event is set when ACK, NAK or CAN arrived.
     LinkEvent& XmodemEvent() { return m_xmodemEvent; }
-    // The last control byte seen (or 0), cleared by taking it.
-    uint8_t TakeXmodemByte();
+    // What the receiver answered since the last take, cleared by taking it.
+    XmodemAnswer TakeXmodemAnswer();
 
 private:
     void RouteReplyText(std::string_view text, std::string& terminal);
@@ -69,11 +78,12 @@ private:
     std::atomic<LinkMode> m_mode{LinkTerminal};
     std::atomic<bool> m_showProtocolMsgs{false};
 
-    std::mutex m_linkLock;  // guards the four fields below
+    std::mutex m_linkLock;  // guards the five fields below
     std::string m_replyBuffer;  // the reply being collected
     std::deque<std::string> m_replies;
     bool m_insideReply = false;
     uint8_t m_xmodemByte = 0;
+    unsigned m_xmodemCans = 0;
 
     LinkEvent m_replyEvent;
     LinkEvent m_xmodemEvent;

@@ -11,7 +11,7 @@ class TransferScope {
 public:
     TransferScope(LinkRouter& router, TransferStatus& status) : m_router(router), m_status(status) {
         m_status.ShowWaitCursor(true);
-        m_router.TakeXmodemByte();
+        m_router.TakeXmodemAnswer();
         m_router.SetMode(LinkXmodem);
     }
     ~TransferScope() {
@@ -26,7 +26,14 @@ private:
     TransferStatus& m_status;
 };
 
+constexpr const char* kCancelledByBoard = "ERROR: Transfer was cancelled by remote system.";
+
 std::string Kilobytes(size_t bytes) { return std::to_string(bytes / 1024); }
+
+std::string SkippedBlocksText(unsigned blocks) {
+    return "WARNING: The IOP did not acknowledge " + std::to_string(blocks) + (blocks == 1 ? " block" : " blocks") +
+           " (answered CAN).";
+}
 
 }  // namespace
 
@@ -34,13 +41,17 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
     if (image.empty() || !m_link.IsOpen()) return false;
     status.ShowStatus("Serial download: Waiting for IOP response...", true);
     TransferScope scope(m_link.Router(), status);
-    if (!AwaitStart()) return false;
+    if (!AwaitStart()) {
+        LinkLost();
+        return false;
+    }
     m_link.Router().XmodemEvent().Reset();
     status.ShowStatus("Beginning Serial download (" + Kilobytes(image.size()) + "kb)....", true);
     status.ShowProgress(0, image.size());
 
     uint8_t number = 1;
     unsigned retries = 0;
+    unsigned skipped = 0;
     size_t position = 0;
     for (;;) {
         const XmodemBlock block = BuildXmodemBlock(image, position, number);
@@ -60,11 +71,13 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
             }
         }
 
-        if (!AwaitAnswer()) return Fail("ERROR: XModem timed out waiting for response.");
-        switch (m_link.Router().TakeXmodemByte()) {
+        if (!AwaitAnswer()) return LinkLost() ? false : Fail("ERROR: XModem timed out waiting for response.");
+        const XmodemAnswer answer = m_link.Router().TakeXmodemAnswer();
+        if (answer.cans >= 2) return Fail(kCancelledByBoard);
+        switch (answer.control) {
             case xmodem::kAck:
                 retries = 0;
-                if (position >= image.size()) return FinishTransfer(status);
+                if (position >= image.size()) return FinishTransfer(status, skipped);
                 ++number;
                 break;
             case xmodem::kNak:
@@ -73,7 +86,13 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
                 ++retries;
                 break;
             case xmodem::kCan:
-                if (SecondCan()) return Fail("ERROR: Transfer was cancelled by remote system.");
+                if (SecondCan()) return Fail(kCancelledByBoard);
+                if (++skipped > T::kMaxSkippedBlocks) {
+                    status.AddMessage(SkippedBlocksText(skipped));
+                    return Fail(kCancelledByBoard);
+                }
+                // The skipped block was the last: the end of the transfer follows.
+                if (position >= image.size()) return FinishTransfer(status, skipped);
                 ++number;
                 break;
             default:
@@ -84,10 +103,10 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
 
 bool XmodemSender::AwaitStart() {
     LinkRouter& router = m_link.Router();
-    for (unsigned round = 0; round < T::kStartRounds; ++round) {
+    for (unsigned round = 0; round < T::kStartRounds && !m_link.IsLost(); ++round) {
         m_clock.Await(router.XmodemEvent(), T::kWaitMs);
         router.XmodemEvent().Reset();
-        if (router.TakeXmodemByte() == xmodem::kNak) return true;
+        if (router.TakeXmodemAnswer().control == xmodem::kNak) return true;
     }
     return false;
 }
@@ -95,7 +114,8 @@ bool XmodemSender::AwaitStart() {
 bool XmodemSender::AwaitAnswer() {
     LinkEvent& event = m_link.Router().XmodemEvent();
     bool answered = false;
-    for (unsigned wait = 0; wait < T::kAnswerWaits && !answered; ++wait) answered = m_clock.Await(event, T::kWaitMs);
+    for (unsigned wait = 0; wait < T::kAnswerWaits && !answered && !m_link.IsLost(); ++wait)
+        answered = m_clock.Await(event, T::kWaitMs);
     event.Reset();
     return answered;
 }
@@ -103,28 +123,37 @@ bool XmodemSender::AwaitAnswer() {
 bool XmodemSender::SecondCan() {
     LinkRouter& router = m_link.Router();
     const bool came = m_clock.Await(router.XmodemEvent(), T::kSecondCanWaitMs);
-    const uint8_t control = router.TakeXmodemByte();
+    const XmodemAnswer answer = router.TakeXmodemAnswer();
     router.XmodemEvent().Reset();
-    return came && control == xmodem::kCan;
+    return came && answer.cans > 0;
 }
 
-bool XmodemSender::FinishTransfer(TransferStatus& status) {
+bool XmodemSender::FinishTransfer(TransferStatus& status, unsigned skippedBlocks) {
     LinkRouter& router = m_link.Router();
-    for (unsigned attempt = 0; attempt < T::kEotTries; ++attempt) {
+    for (unsigned attempt = 0; attempt < T::kEotTries && !m_link.IsLost(); ++attempt) {
         WriteControl(xmodem::kEot);
         m_clock.Await(router.XmodemEvent(), T::kEotWaitMs);
         router.XmodemEvent().Reset();
-        if (router.TakeXmodemByte() == xmodem::kAck) {
+        if (router.TakeXmodemAnswer().control == xmodem::kAck) {
             router.SetMode(LinkTerminal);
             status.ShowStatus("Serial download: Complete!", true);
+            if (skippedBlocks != 0) status.AddMessage(SkippedBlocksText(skippedBlocks));
             m_clock.SleepMs(T::kCompletePauseMs);
             return true;
         }
     }
+    LinkLost();
     return false;
 }
 
 void XmodemSender::WriteControl(uint8_t control) { m_link.WritePort(&control, 1); }
+
+bool XmodemSender::LinkLost() {
+    if (!m_link.IsLost()) return false;
+    m_link.Router().SetMode(LinkTerminal);
+    m_link.ReportLostLink();
+    return true;
+}
 
 bool XmodemSender::Fail(const char* message) {
     m_link.Router().SetMode(LinkTerminal);

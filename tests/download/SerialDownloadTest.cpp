@@ -131,21 +131,89 @@ TEST_P(SerialDownloadNaks, SixNaksOfABlockAreRetriedTheSeventhGivesUp) {
 
 INSTANTIATE_TEST_SUITE_P(Retries, SerialDownloadNaks, ::testing::Values(NakCase{6, true}, NakCase{7, false}));
 
-TEST(SerialDownload, ALoneCanIsIgnoredTwoCansEndTheTransfer) {
-    const auto program = Program(1000);
-    {
-        SerialDownloadBoard board({.canBlock = 3, .canCount = 1});
-        ASSERT_TRUE(board.connected);
-        EXPECT_TRUE(board.downloader.DownloadRam(board.Image(program), kEntry));
-        EXPECT_EQ(board.Ram(kLoadAddress, program.size()), program);
-        EXPECT_THAT(board.clock.waits, ::testing::Contains(200u)) << "the wait for a second CAN";
-    }
-    SerialDownloadBoard board({.canBlock = 3, .canCount = 2});
+struct CanCase {
+    const char* name;
+    XmodemFaults faults;
+    size_t programBytes;
+    const char* warning;
+};
+
+// A lone CAN skips its block and the transfer goes on (the emulated board
+// takes the block all the same); the message list names the blocks
+// skipped, and a skipped last block ends the transfer.
+class SerialDownloadCans : public ::testing::TestWithParam<CanCase> {};
+
+TEST_P(SerialDownloadCans, ALoneCanSkipsItsBlock) {
+    SerialDownloadBoard board(GetParam().faults);
     ASSERT_TRUE(board.connected);
-    EXPECT_FALSE(board.downloader.DownloadRam(board.Image(program), kEntry));
+    const auto program = Program(GetParam().programBytes);
+    const size_t blocks = (board.Image(program).size() + 127) / 128;
+    EXPECT_TRUE(board.downloader.DownloadRam(board.Image(program), kEntry));
+    EXPECT_EQ(board.Ram(kLoadAddress, program.size()), program);
+    EXPECT_THAT(board.clock.waits, ::testing::Contains(XmodemTiming::kSecondCanWaitMs)) << "the wait for a second CAN";
+    EXPECT_EQ(board.status.progress.size(), 1 + blocks) << "one block after another, none past the end";
+    EXPECT_THAT(board.status.messages,
+                ::testing::ElementsAre(::testing::_, ::testing::_, ::testing::_, ::testing::_,
+                                       "Serial download: Complete!", GetParam().warning));
+    EXPECT_TRUE(board.prompter.Shown().empty());
+}
+
+// 2000 bytes make 16 blocks with the record's header and end, 752 bytes six.
+INSTANTIATE_TEST_SUITE_P(
+    Skips, SerialDownloadCans,
+    ::testing::Values(CanCase{"ThirdBlock", {.canBlock = 3, .canCount = 1}, 2000,
+                              "WARNING: The IOP did not acknowledge 1 block (answered CAN)."},
+                      CanCase{"LastBlock", {.canBlock = 16, .canCount = 1}, 2000,
+                              "WARNING: The IOP did not acknowledge 1 block (answered CAN)."},
+                      CanCase{"SixBlocksOfSix", {.canEveryBlock = true}, 752,
+                              "WARNING: The IOP did not acknowledge 6 blocks (answered CAN)."}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct CancelCase {
+    const char* name;
+    XmodemFaults faults;
+    size_t blocksSent;
+};
+
+class SerialDownloadCancelled : public ::testing::TestWithParam<CancelCase> {};
+
+// Two CANs cancel, in one write or apart; so does a receiver that skips
+// more than six blocks. The transfer never ends in success then.
+TEST_P(SerialDownloadCancelled, TheBoardCancels) {
+    SerialDownloadBoard board(GetParam().faults);
+    ASSERT_TRUE(board.connected);
+    EXPECT_FALSE(board.downloader.DownloadRam(board.Image(Program(2000)), kEntry));
     EXPECT_THAT(board.prompter.Shown(), ElementsAre("ERROR: Transfer was cancelled by remote system."));
-    EXPECT_EQ(board.Report(), "Download cancelled");
+    EXPECT_EQ(board.status.messages.back(), "ERROR: Serial download failed");
+    EXPECT_EQ(board.status.progress.size(), 1 + GetParam().blocksSent);
+    EXPECT_NE(board.Report(), "");
     EXPECT_TRUE(board.LinkUsable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cancels, SerialDownloadCancelled,
+    ::testing::Values(CancelCase{"TwoCansApart", {.canBlock = 3, .canCount = 2}, 3},
+                      CancelCase{"TwoCansInOneWrite", {.canBlock = 2, .canCount = 2, .canTogether = true}, 2},
+                      CancelCase{"ACanForEveryBlock", {.canEveryBlock = true}, XmodemTiming::kMaxSkippedBlocks + 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SerialDownload, ABoardThatHangsUpMidTransferIsALostLink) {
+    SerialDownloadBoard board;
+    ASSERT_TRUE(board.connected);
+    const std::string device = board.pty->DevicePath();
+    size_t waitsAtHangUp = 0;
+    board.status.onProgress = [&](uint64_t done) {
+        if (done < 1024 || !board.pty) return;
+        board.Unplug();
+        waitsAtHangUp = board.clock.waits.size();
+    };
+    EXPECT_FALSE(board.downloader.DownloadRam(board.Image(Program(8000)), kEntry));
+    EXPECT_THAT(board.prompter.Shown(),
+                ElementsAre("ERROR: The link to the board on " + device +
+                            " is lost.\n\nCheck the board and its cable, then connect again."));
+    EXPECT_EQ(board.status.messages.back(), "ERROR: Serial download failed");
+    EXPECT_LT(board.clock.waits.size() - waitsAtHangUp, 5u) << "noticed at once, not after the answer's time-out";
+    EXPECT_EQ(board.access.Router().Mode(), LinkTerminal);
 }
 
 TEST(SerialDownload, AnAnswerInTheLastWaitIsAccepted) {

@@ -5,6 +5,8 @@
 // real and can be shortened).
 
 #include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,11 +22,18 @@ public:
     explicit EmulatedBoard(ChipType chip, const MonitorOptions& options = {}, const ProtocolTiming& timing = {})
         : ctx(api, prompter, sleeper), access(ctx) {
         std::string error;
-        auto pty = PtyBoard::Create(chip, options, error);
+        pty = PtyBoard::Create(chip, options, error);
         if (!pty) throw std::runtime_error(error);
         board = pty.get();
-        access.UseLocalBoard(std::move(pty));
+        access.SetDeviceOverride(pty->DevicePath());
         access.Link().SetTiming(timing);
+    }
+
+    // The board goes away as a killed board program's does: the host's
+    // line hangs up while it is open.
+    void Unplug() {
+        board = nullptr;
+        pty.reset();
     }
 
     BoardMonitor& Monitor() { return board->Monitor(); }
@@ -38,6 +47,7 @@ public:
         return Monitor().Frames();
     }
 
+    std::unique_ptr<PtyBoard> pty;  // outlives the access object, which closes the line first
     NullQivApi api;
     ScriptedPrompter prompter;
     RecordingSleeper sleeper;

@@ -120,15 +120,29 @@ TEST_F(LinkRouterTest, XmodemControlBytes) {
     router.SetMode(LinkXmodem);
     router.Deliver("\x06\x15");
     EXPECT_TRUE(router.XmodemEvent().WaitFor(0ms));
-    EXPECT_EQ(router.TakeXmodemByte(), xmodem::kNak);  // NAK wins over ACK
-    EXPECT_EQ(router.TakeXmodemByte(), 0);
+    EXPECT_EQ(router.TakeXmodemAnswer().control, xmodem::kNak);  // NAK wins over ACK
+    EXPECT_EQ(router.TakeXmodemAnswer().control, 0);
 
     router.XmodemEvent().Reset();
     router.Deliver("\x18");
     router.Deliver("C");  // no control byte: the CAN not yet taken stays
     EXPECT_TRUE(router.XmodemEvent().WaitFor(0ms));
-    EXPECT_EQ(router.TakeXmodemByte(), xmodem::kCan);
+    const XmodemAnswer lone = router.TakeXmodemAnswer();
+    EXPECT_EQ(lone.control, xmodem::kCan);
+    EXPECT_EQ(lone.cans, 1u);
     EXPECT_EQ(terminal.Text(), "");
+}
+
+TEST_F(LinkRouterTest, EveryCanIsCountedUntilTaken) {
+    router.SetMode(LinkXmodem);
+    router.Deliver("\x18\x18");  // a receiver that cancels in one write
+    EXPECT_EQ(router.TakeXmodemAnswer().cans, 2u);
+    router.Deliver("\x18");
+    router.Deliver("\x06\x18");  // ACK wins the read, the CAN still counts
+    const XmodemAnswer answer = router.TakeXmodemAnswer();
+    EXPECT_EQ(answer.control, xmodem::kAck);
+    EXPECT_EQ(answer.cans, 2u);
+    EXPECT_EQ(router.TakeXmodemAnswer().cans, 0u);
 }
 
 TEST_F(LinkRouterTest, ADetachedPaneReceivesNothing) {

@@ -46,6 +46,14 @@ BoardCommandLineResult ParseBoardCommandLine(const std::vector<std::string>& arg
             options.monitor.xmodem.neverAckEot = true;
             continue;
         }
+        if (arg == "--xmodem-can-together") {
+            options.monitor.xmodem.canTogether = true;
+            continue;
+        }
+        if (arg == "--xmodem-can-every-block") {
+            options.monitor.xmodem.canEveryBlock = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return {std::nullopt, "unknown option or missing value: '" + arg + "'"};
         const std::string& value = args[++i];
         bool ok = true;
@@ -117,6 +125,10 @@ std::string BoardUsageText() {
            "                       time between the NAKs that ask for a download (default 1000)\n"
            "  --xmodem-nak N:K     answer download block N (1 = first) with NAK K times\n"
            "  --xmodem-can N:C     answer download block N with CAN, once (C=1) or twice (C=2)\n"
+           "  --xmodem-can-together\n"
+           "                       send the two CANs of --xmodem-can N:2 in one write\n"
+           "  --xmodem-can-every-block\n"
+           "                       answer every download block with one CAN\n"
            "  --xmodem-corrupt-ack N\n"
            "                       answer download block N with a garbled ACK\n"
            "  --xmodem-no-start    never ask for a download to start\n"

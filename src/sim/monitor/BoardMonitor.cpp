@@ -390,7 +390,11 @@ std::vector<MonitorOutput> BoardMonitor::Act() {
 
 void BoardMonitor::ReceiveDownloadByte(char c, std::vector<MonitorOutput>& out) {
     const std::string answer = m_receiver->Receive(c, Clock::now());
-    for (size_t i = 0; i < answer.size(); ++i) out.push_back({i == 0 ? 0 : kControlGapMs, answer.substr(i, 1)});
+    if (m_options.xmodem.canTogether && !answer.empty()) {
+        out.push_back({0, answer});
+    } else {
+        for (size_t i = 0; i < answer.size(); ++i) out.push_back({i == 0 ? 0 : kControlGapMs, answer.substr(i, 1)});
+    }
     if (m_receiver->Finished()) FinishDownload(out);
 }
 

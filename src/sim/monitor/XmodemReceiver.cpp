@@ -78,7 +78,8 @@ std::string XmodemReceiver::BlockComplete() {
 }
 
 std::string XmodemReceiver::Answer(unsigned blockIndex) {
-    if (blockIndex == m_faults.canBlock && m_faults.canCount == 1) return Control(xmodem::kCan);
+    if (m_faults.canEveryBlock || (blockIndex == m_faults.canBlock && m_faults.canCount == 1))
+        return Control(xmodem::kCan);
     if (blockIndex == m_faults.corruptAckBlock) return std::string(1, kGarbledAck);
     return Control(xmodem::kAck);
 }

@@ -13,6 +13,8 @@ struct XmodemFaults {
     unsigned nakTimes = 0;        // ... this many times before taking it
     unsigned canBlock = 0;        // answer this block with CAN ...
     unsigned canCount = 0;        // ... once (taking the block) or twice (giving up)
+    bool canTogether = false;     // the two CANs in one write, as most receivers send them
+    bool canEveryBlock = false;   // answer every block with one CAN (taking it)
     unsigned corruptAckBlock = 0; // answer this block with a garbled ACK
     bool neverStart = false;      // send no NAK to start
     bool neverAckEot = false;     // leave the end of the transfer unanswered
