@@ -187,6 +187,25 @@ TEST(HeadlessDownload, CtrlCCancelsASerialDownload) {
         << after.out << after.err;
 }
 
+// A board that cancels, with two CANs in one write or by skipping block
+// after block, fails the download.
+TEST(HeadlessDownload, ABoardThatCancelsFailsTheSerialDownload) {
+    for (const auto& faults : std::vector<std::vector<std::string>>{{"--xmodem-can", "2:2", "--xmodem-can-together"},
+                                                                     {"--xmodem-can-every-block"}}) {
+        ScratchDir dir;
+        BoardProcess board(TARVIK_BOARD_BINARY, dir.Path("link"), faults);
+        ASSERT_TRUE(board.Ready());
+        const std::string file = dir.Write("app.bin", Counting(2000, 0x40));
+        const ProcessResult run = dir.Run(
+            TARVIK_BINARY, With({"--serial", dir.Path("link")},
+                                DownloadArgs(file, "ram", "binary", {"--address", "10000", "--entry", "10000"})));
+        EXPECT_EQ(run.status, 1) << faults[0];
+        EXPECT_THAT(run.out + run.err, HasSubstr("ERROR: Transfer was cancelled by remote system.")) << faults[0];
+        EXPECT_THAT(run.out, EndsWith("ERROR: Serial download failed\nERROR: Unable to download file to the IOP\n"))
+            << faults[0];
+    }
+}
+
 }  // namespace
 
 TEST(HeadlessDownload, BinaryToFlashOnTheSimulatorIsVerifiedAndReadBack) {
