@@ -46,6 +46,9 @@ void StoreUnit(void* buffer, uint32_t index, int width, uint32_t value) {
     }
 }
 
+// The number that no exchange has, for waits that take no reply as their own.
+constexpr uint64_t kNoExchange = 0;
+
 // How many of the board's last answer times a reply owed to an earlier try
 // is waited for before the identity request settles it: a board that is
 // merely slow answers within them, a lost reply never comes.
@@ -97,8 +100,9 @@ std::optional<std::string> IopLink::AwaitReply(uint64_t exchange, std::chrono::m
         if (!reply.empty()) {
             m_lastHeard = Clock::now();
             const uint64_t answered = m_owed.Answer(KindOfReply(reply));
-            if (answered == 0 || answered != exchange) continue;  // unasked, or an earlier command's
-            m_answerTime = std::max(m_lastHeard - m_lastTry, Clock::duration::zero());
+            if (answered == kNoExchange || answered != exchange) continue;  // unasked, or an earlier command's
+            const Clock::duration answerTime = std::max(m_lastHeard - m_lastTry, Clock::duration::zero());
+            m_answerTimes[m_answers++ % m_answerTimes.size()] = answerTime;
             return reply;
         }
         // Finding the queue empty reset the event, so a wait that ends set
@@ -133,6 +137,12 @@ std::optional<std::string> IopLink::Exchange(const std::string& frame, ReplyKind
     return reply;
 }
 
+IopLink::Clock::duration IopLink::ShortAnswerTime() const {
+    const size_t known = std::min(m_answers, m_answerTimes.size());
+    if (known == 0) return Clock::duration::zero();
+    return *std::min_element(m_answerTimes.begin(), m_answerTimes.begin() + static_cast<std::ptrdiff_t>(known));
+}
+
 void IopLink::ForgetEarlierTries() {
     m_owed.Clear();
     m_router.DiscardReplies();
@@ -152,13 +162,13 @@ void IopLink::SettleEarlierTries(ReplyKind kind) {
     };
     // A board that is slow rather than deaf answers within a few of its
     // answer times.
-    AwaitReply(0, std::min(windowLeft(), std::chrono::duration_cast<std::chrono::microseconds>(
-                                             kAnswerTimesToWait * m_answerTime)),
+    AwaitReply(kNoExchange, std::min(windowLeft(), std::chrono::duration_cast<std::chrono::microseconds>(
+                                             kAnswerTimesToWait * ShortAnswerTime())),
                settled);
     // The identity reply answers only its own request, and every reply
     // asked for before it comes first.
     if (kind == ReplyKind::Word) Exchange(iop::BuildFrame(iop::kIdentify, ""), ReplyKind::Identity, 0, settled);
-    while (!settled() && windowLeft().count() > 0) AwaitReply(0, windowLeft(), settled);
+    while (!settled() && windowLeft().count() > 0) AwaitReply(kNoExchange, windowLeft(), settled);
     if (!settled()) ForgetEarlierTries();
 }
 

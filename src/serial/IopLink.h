@@ -16,6 +16,7 @@
 // costs the try's wait and pause and one identity exchange, not the whole
 // late-reply window, which is left only for a board that answers neither.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -91,6 +92,9 @@ private:
                                           const std::function<bool()>& enough);
     // Nothing owed any more: every reply still to come is dropped.
     void ForgetEarlierTries();
+    // The shortest of the board's recent answer times: a busy host's delay
+    // in taking one reply does not lengthen the next wait.
+    Clock::duration ShortAnswerTime() const;
 
     SerialPort& m_port;
     LinkRouter& m_router;
@@ -99,11 +103,12 @@ private:
     ProtocolTiming m_timing;
     // Guarded by m_exchangeLock: the tries that may still be answered, the
     // number of the last exchange, when the last try went out (its delay
-    // added) and when the last try or reply was, and how long the board last
-    // took to answer, at least.
+    // added) and when the last try or reply was, and how long the board
+    // took to answer its recent tries, at least.
     OwedReplies m_owed;
     uint64_t m_exchanges = 0;
     Clock::time_point m_lastTry;
     Clock::time_point m_lastHeard;
-    Clock::duration m_answerTime{};
+    std::array<Clock::duration, 8> m_answerTimes{};
+    size_t m_answers = 0;
 };

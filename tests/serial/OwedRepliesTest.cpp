@@ -38,7 +38,8 @@ TEST(OwedReplies, KindsOfCommandsAndReplies) {
     EXPECT_EQ(KindOfCommand('K'), ReplyKind::Word);
     EXPECT_EQ(KindOfReply("\x01" "3000000 40000000 0 6273 480\r"), ReplyKind::Identity);
     EXPECT_EQ(KindOfReply("3000000 40000000"), ReplyKind::Identity);
-    for (const char* word : {"\x01" "a2735e2d\r", " 12 ", "@", "", "\x01\r"}) EXPECT_EQ(KindOfReply(word), ReplyKind::Word) << word;
+    for (const char* word : {"\x01" "a2735e2d\r", " 12 ", "@", "", "\x01\r"})
+        EXPECT_EQ(KindOfReply(word), ReplyKind::Word) << word;
 }
 
 }  // namespace
