@@ -184,8 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 router.SetShowProtocolMsgs(model.echo);
                 break;
             case 6: {
-                const uint8_t control = router.TakeXmodemByte();
+                const auto [control, cans] = router.TakeXmodemAnswer();
                 Require(control == 0 || control == xmodem::kAck || control == xmodem::kNak || control == xmodem::kCan);
+                Require(control != 0 || cans == 0);  // a CAN always comes with the control byte of its read
                 break;
             }
         }
