@@ -16,7 +16,7 @@
 class FlashWindow {
 public:
     explicit FlashWindow(DeviceContext& ctx) : m_ctx(ctx) {}
-    ~FlashWindow() { (void)Close(); }
+    ~FlashWindow() { Close(); }
     FlashWindow(const FlashWindow&) = delete;
     FlashWindow& operator=(const FlashWindow&) = delete;
 
