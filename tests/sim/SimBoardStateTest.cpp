@@ -7,14 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "access/DeviceScan.h"
@@ -48,6 +50,18 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     static void Put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    // Each entry of a folder with what it is: a link's target, a regular file's contents, or its type.
+    static std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const auto status = entry.symlink_status();
+            entries[entry.path().filename().string()] =
+                fs::is_symlink(status)        ? "-> " + fs::read_symlink(entry.path()).string()
+                : fs::is_regular_file(status) ? Contents(entry.path())
+                                              : "type " + std::to_string(static_cast<int>(status.type()));
+        }
+        return entries;
+    }
 
     fs::path dir;
     std::vector<std::string> notes;
@@ -173,7 +187,7 @@ TEST_F(SimBoardState, AStateFileThatIsNotWhatTheBoardKeepsIsRefusedAndLeftAlone)
         fs::create_directories(folder);
         Put(notesFile, "the user's notes");
         c.make();
-        const auto before = std::distance(fs::directory_iterator(folder), {});
+        const auto before = Snapshot(folder);
         notes.clear();
         {
             SimBus bus = SimBus::ForChips(std::vector<ChipType>{Chip6273}, state, Collect());
@@ -192,10 +206,9 @@ TEST_F(SimBoardState, AStateFileThatIsNotWhatTheBoardKeepsIsRefusedAndLeftAlone)
             EXPECT_FALSE(board.KeepFlash());
         }
         EXPECT_EQ(Contents(notesFile), "the user's notes");
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), before + 1) << "only the lock file is new";
-        EXPECT_FALSE(fs::exists(folder / "eeprom.bin") && fs::is_regular_file(fs::symlink_status(folder / "eeprom.bin")) &&
-                     fs::file_size(folder / "eeprom.bin") == 0x58)
-            << "no EEPROM image was written";
+        auto after = Snapshot(folder);
+        EXPECT_EQ(after.erase("lock"), 1u);
+        EXPECT_EQ(after, before) << "nothing but the lock file was written";
     }
 }
 
