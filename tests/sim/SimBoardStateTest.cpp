@@ -266,8 +266,9 @@ TEST_F(SimBoardState, FlashThatCannotBeKeptFailsTheProgramming) {
         const fs::path folder = BoardStateFolder(state, chips[i], board.Bus(), board.Slot());
         const fs::path kept = folder / "flash.bin";
         const auto now = [] { return std::chrono::steady_clock::now(); };
+        const FlashOptions noReset{.resetIop = false, .verify = true, .limits = {}};
         RecordingStatus status;
-        ASSERT_TRUE(FlashProgrammer(ctx, status, now, {.resetIop = false}).ProgramFlash(image, 0x100))
+        ASSERT_TRUE(FlashProgrammer(ctx, status, now, noReset).ProgramFlash(image, 0x100))
             << ::testing::PrintToString(status.messages) << ::testing::PrintToString(notes);
         ASSERT_EQ(fs::file_size(kept), board.Flash()->Size()) << "kept before the success was reported";
         EXPECT_EQ(Contents(kept).substr(0x100, 4), "\xDE\xAD\xBE\xEF");
@@ -278,7 +279,7 @@ TEST_F(SimBoardState, FlashThatCannotBeKeptFailsTheProgramming) {
         Put(folder, "in the way");
         notes.clear();
         status = {};
-        EXPECT_FALSE(FlashProgrammer(ctx, status, now, {.resetIop = false}).ProgramFlash(std::vector<uint8_t>{1, 2, 3, 4}, 0x200))
+        EXPECT_FALSE(FlashProgrammer(ctx, status, now, noReset).ProgramFlash(std::vector<uint8_t>{1, 2, 3, 4}, 0x200))
             << ::testing::PrintToString(status.messages);
         EXPECT_TRUE(AnyHas(notes, "cannot keep " + kept.string())) << ::testing::PrintToString(notes) << ::testing::PrintToString(status.messages);
         fs::remove(folder);
