@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,6 +16,7 @@ namespace {
 // As many links as the kernel follows before it gives up (ELOOP).
 constexpr int kMaxLinkDepth = 40;
 constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kAnyWriteBits = 0222;
 
 std::string SystemReason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -71,25 +74,44 @@ bool MoveIntoPlace(const char* temp, const std::string& target, bool exists, Fil
     return std::rename(temp, target.c_str()) == 0;
 }
 
+bool IsRandomChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
 }  // namespace
 
+bool IsTemporaryFor(std::string_view name, std::string_view target) {
+    if (name.size() != target.size() + kTemporarySuffix.size() + kTemporaryRandomChars) return false;
+    if (!name.starts_with(target) || name.substr(target.size(), kTemporarySuffix.size()) != kTemporarySuffix) return false;
+    const std::string_view random = name.substr(target.size() + kTemporarySuffix.size());
+    return std::all_of(random.begin(), random.end(), IsRandomChar);
+}
+
+bool IsReadOnly(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    return access(path.c_str(), W_OK) != 0 || (info.st_mode & kAnyWriteBits) == 0;
+}
+
 std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes,
-                                            FileDurability durability) {
+                                            FileDurability durability, LinkHandling links) {
     std::string fault;
+    struct stat existing {};
+    if (links == LinkHandling::Refuse && lstat(path.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode))
+        return "a symbolic link, which is not followed here";
     const auto target = FollowLinks(path, fault);
     if (!target) return fault;
 
     mode_t mode = DefaultFileMode();
-    struct stat existing {};
     const bool exists = stat(target->c_str(), &existing) == 0;
     if (exists) {
         if (!S_ISREG(existing.st_mode)) return "not a regular file; name a file to write";
+        if (IsReadOnly(*target)) return path + " is read-only";
         mode = existing.st_mode & kPermissionBits;
     }
 
     std::vector<char> temp(target->begin(), target->end());
-    const char suffix[] = ".tmp-XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof suffix);
+    temp.insert(temp.end(), kTemporarySuffix.begin(), kTemporarySuffix.end());
+    temp.insert(temp.end(), kTemporaryRandomChars, 'X');
+    temp.push_back('\0');
     const int fd = mkstemp(temp.data());
     if (fd < 0) return SystemReason("cannot create a temporary file beside it");
 
@@ -107,9 +129,12 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<c
     return failure;
 }
 
-std::optional<FileFault> ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes) {
+std::optional<FileFault> ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                                         LinkHandling links) {
     // Opened without blocking, so a FIFO without a writer cannot hold start-up.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int noFollow = links == LinkHandling::Refuse ? O_NOFOLLOW : 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow);
+    if (fd < 0 && errno == ELOOP && noFollow) return FileFault{FileFault::Link, "a symbolic link, which is not followed here"};
     if (fd < 0) return FileFault{errno == ENOENT ? FileFault::Missing : FileFault::Unreadable, SystemReason("cannot open")};
     std::optional<FileFault> fault;
     struct stat info {};

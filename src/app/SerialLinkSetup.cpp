@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Backend.h"
 #include "serial/SerialLink.h"
 #include "sim/monitor/PtyBoard.h"
 
@@ -18,6 +19,7 @@ bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const st
     std::string error;
     MonitorOptions options;
     options.stateDir = stateDir;
+    options.stateReport = ReportSimState;
     auto board = PtyBoard::Create(*chip, options, error);
     if (!board) {
         ctx.Ask().Message("ERROR: Unable to start the emulated board.\n\n" + error);

@@ -12,6 +12,6 @@
 // an emulated board with the first of them that has a resident monitor
 // (6271, 6273 or Q620) is started on a pseudo-terminal inside the program
 // and serves every connect. False when the emulated board cannot start.
-// The emulated board keeps its EEPROM under `stateDir` when that is not empty.
+// The emulated board keeps its EEPROM and FLASH under `stateDir` when that is not empty.
 bool ConfigureSerialLink(DeviceContext& ctx, const std::string& device, const std::vector<ChipType>& emulatedChips,
                          const std::string& stateDir = {});

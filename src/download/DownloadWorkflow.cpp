@@ -241,8 +241,10 @@ bool DownloadWorkflow::ReadBinaryInto(const std::string& path) {
         }
     } else {
         ShowStatus("Writing FLASH to file....", true);
-        written = !ReplaceFileWhole(path, flash);
+        const auto fault = ReplaceFileWhole(path, flash);
+        written = !fault;
         AddMessage(written ? "Succeeded in writing FLASH to file" : "ERROR: Unable to write FLASH to file.");
+        if (fault) AddMessage(*fault);
     }
     m_busy = false;
     m_cancelRequested = false;

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kUnsupportedAccess = "ERROR: Unsupported Flash Access Method - operation aborted.";
+constexpr const char* kNotRestored = "ERROR: Unable to restore QIV chip settings";
 
 }  // namespace
 
@@ -44,7 +45,11 @@ bool FlashProgrammer::ProgramDirect(std::span<const uint8_t> image, uint32_t off
             programmed = flash.Program(*part, image, offset) && (!m_options.verify || flash.Verify(image, offset));
         }
         m_status.ShowStatus("Restoring QIV chip settings...", true);
-        flashWindow.Close();
+        // A chip left pointing at the FLASH is not a finished programming.
+        if (!flashWindow.Close()) {
+            m_status.AddMessage(kNotRestored);
+            programmed = false;
+        }
     }
     if (programmed && m_options.resetIop && !m_status.CancelRequested()) {
         if (access) access->ResetIop(m_ctx.m_hDevice, 0);
@@ -102,6 +107,9 @@ bool FlashProgrammer::ReadDirect(uint32_t offset, std::span<uint8_t> buffer) {
         if (faulted) m_status.AddMessage("ERROR: Unable to read FLASH through PCI");
     }
     m_status.ShowStatus("Restoring QIV Chip settings....", true);
-    flashWindow.Close();
+    if (!flashWindow.Close()) {
+        m_status.AddMessage(kNotRestored);
+        read = false;
+    }
     return read;
 }

@@ -81,9 +81,11 @@ bool FlashWindow::Open(TransferStatus& status, uint32_t& address) {
     return true;
 }
 
-void FlashWindow::Close() {
+bool FlashWindow::Close() {
+    bool restored = true;
     // Back in the reverse order of the changes.
     for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
-        m_ctx.Api().QivRegisterWrite(m_ctx.m_hDevice, it->first, it->second);
+        restored &= m_ctx.Api().QivRegisterWrite(m_ctx.m_hDevice, it->first, it->second) == kQivSuccess;
     m_saved.clear();
+    return restored;
 }

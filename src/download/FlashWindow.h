@@ -28,8 +28,9 @@ public:
     // moves to the FLASH's first byte. Failures are reported to `status`.
     // Registers already changed are put back by Close even when this fails.
     bool Open(TransferStatus& status, uint32_t& address);
-    // Puts the saved registers back; nothing the second time.
-    void Close();
+    // Puts the saved registers back; nothing the second time. False when
+    // the library refused one of the writes (each is still tried).
+    bool Close();
 
 private:
     uint32_t Read(uint32_t offset) const;

@@ -1,6 +1,7 @@
 #include "sim/SimBoard.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "access/ReferenceBoards.h"
 #include "sim/SimBoardState.h"
@@ -82,11 +83,15 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
     for (const auto& r : m_chip.Table().eepromValues) m_chip.SetRegister(r.offset, r.value);
     m_chip.CaptureToEeprom();
     if (!spec.stateDir.empty()) {
-        m_stateFolder = BoardStateFolder(spec.stateDir, spec.chip, spec.bus, spec.slot);
-        KeepEepromIn(m_stateFolder);
+        m_store = std::make_unique<SimBoardStore>(BoardStateFolder(spec.stateDir, spec.chip, spec.bus, spec.slot),
+                                                  m_chip.EepromContents().FileBytes().size(),
+                                                  m_flash ? m_flash->Size() : 0);
+        if (m_store->Refusal()) Report(m_store->RefusalNote());
+        KeepEepromInStore();
         if (m_flash) {
-            if (const auto kept = LoadKeptFlash(m_stateFolder, m_flash->Size())) m_flash->Load(*kept);
-            m_flashKeeper = std::make_unique<SimFlashKeeper>(m_lock, *m_flash, m_stateFolder);
+            if (const auto& kept = m_store->KeptFlash()) m_flash->Load(*kept);
+            m_flashKeeper = std::make_unique<SimFlashKeeper>(m_lock, *m_flash, *m_store,
+                                                             [this](const std::string& message) { Report(message); });
         }
     }
 
@@ -99,12 +104,35 @@ SimBoard::SimBoard(const SimBoardSpec& spec, uint32_t index)
 }
 
 
-void SimBoard::KeepEepromIn(const std::string& folder) {
-    if (const auto kept = LoadKeptEeprom(folder, m_chip.Eeprom().size() * 2))
-        m_chip.WriteEeprom(kept->Words());
+void SimBoard::KeepEepromInStore() {
+    const auto keep = [this](const EepromImage& image) {
+        const auto fault = m_store->KeepEeprom(image.FileBytes());
+        if (fault) Report(*fault);
+        return !fault;
+    };
+    if (const auto& kept = m_store->KeptEeprom()) {
+        EepromImage image(kept->size());
+        image.SetFileBytes(*kept);
+        m_chip.WriteEeprom(image.Words());
+    } else if (!m_store->Refusal()) {
+        keep(m_chip.EepromContents());
+    }
+    m_chip.SetEepromWriteObserver(keep);
+}
+
+void SimBoard::Report(const std::string& message) const {
+    if (m_spec.stateReport)
+        m_spec.stateReport(message);
     else
-        KeepEeprom(folder, m_chip.EepromContents());  // a failure shows at the first write
-    m_chip.SetEepromWriteObserver([folder](const EepromImage& image) { return KeepEeprom(folder, image); });
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+bool SimBoard::KeepFlash() { return !m_flashKeeper || m_flashKeeper->KeepNow(); }
+
+bool SimBoard::HostWroteRegister(uint32_t offset) {
+    for (const LocalSpaceWindow& space : m_chip.Layout().localSpaces)
+        if (space.remapRegister == offset) return KeepFlash();
+    return true;
 }
 
 void SimBoard::AssignBaseAddresses(uint32_t index) {

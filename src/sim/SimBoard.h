@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/SimBoardState.h"
 #include "sim/SimChip.h"
 #include "sim/SimDownloadMonitor.h"
 #include "sim/SimFlashKeeper.h"
@@ -35,7 +36,8 @@ struct SimBoardSpec {
     std::string name;  // the name text the library reports
     bool eepromPresent = true;
     bool cpuHoldLatch = false;  // a byte latch at local 80000000h holds the CPU
-    std::string stateDir;       // keeps the EEPROM image under here between runs; empty: nothing kept
+    std::string stateDir;       // keeps the EEPROM image and FLASH under here between runs; empty: nothing kept
+    SimStateReport stateReport; // notes about the state folder; none: to the standard error
     uint32_t flashType = FlashNone;  // a part of the FLASH table sits at flashBase
     uint32_t flashBase = 0;
 
@@ -111,13 +113,22 @@ public:
     SimFlashPart* Flash() { return m_flash.get(); }
     SimFlashService* FlashService() { return m_flashService.get(); }
 
+    // Keeps the FLASH in the state folder now if it changed since it was
+    // last kept; the caller holds Lock(). False when it could not be kept
+    // (reported). A board without a state folder keeps nothing and is done.
+    bool KeepFlash();
+    // After the host wrote register `offset`: moving a local-space window is
+    // how a programmer lets go of the FLASH, so the FLASH is kept then; false
+    // when it could not be. The caller holds Lock().
+    bool HostWroteRegister(uint32_t offset);
+
 private:
     void AssignBaseAddresses(uint32_t index);
-    // The EEPROM image kept in `folder` replaces the reference one (which is
-    // kept there when none is), and every write is kept there.
-    void KeepEepromIn(const std::string& folder);
+    // The EEPROM image kept in the store replaces the reference one (which
+    // is kept there when none is), and every write is kept there.
+    void KeepEepromInStore();
+    void Report(const std::string& message) const;
 
-    std::string m_stateFolder;  // empty: nothing is kept between runs
     SimBoardSpec m_spec;
     std::mutex m_lock;
     SimLocalBus m_localBus;
@@ -132,6 +143,7 @@ private:
     SimDownloadMonitor m_downloadMonitor{*this};
     std::shared_ptr<SimFlashPart> m_flash;
     std::unique_ptr<SimFlashService> m_flashService;
-    // Last: it goes first, while the part and the lock it reads still stand.
+    std::unique_ptr<SimBoardStore> m_store;  // null: nothing is kept between runs
+    // Last: it goes first, while the part, the store and the lock it uses still stand.
     std::unique_ptr<SimFlashKeeper> m_flashKeeper;
 };

@@ -15,11 +15,12 @@ SimBus SimBus::Reference() {
     return ForChips(kAll);
 }
 
-SimBus SimBus::ForChips(std::span<const ChipType> chips, const std::string& stateDir) {
+SimBus SimBus::ForChips(std::span<const ChipType> chips, const std::string& stateDir, const SimStateReport& report) {
     SimBus bus;
     for (size_t i = 0; i < chips.size(); ++i) {
         SimBoardSpec spec = SimBoardSpec::Reference(chips[i], BusOf(i), SlotOf(i));
         spec.stateDir = stateDir;
+        spec.stateReport = report;
         bus.Add(spec);
     }
     return bus;

@@ -17,8 +17,10 @@ public:
     // One reference board per chip type, in the order 6271, 6273, Q620, 6275.
     static SimBus Reference();
     // One reference board per entry, in the order given (--simulate=6271,q620),
-    // each keeping its EEPROM under `stateDir` when that is not empty.
-    static SimBus ForChips(std::span<const ChipType> chips, const std::string& stateDir = {});
+    // each keeping its EEPROM and FLASH under `stateDir` when that is not
+    // empty, with its notes about the folder to `report`.
+    static SimBus ForChips(std::span<const ChipType> chips, const std::string& stateDir = {},
+                           const SimStateReport& report = {});
 
     SimBoard& Add(const SimBoardSpec& spec);
     size_t Count() const { return m_boards.size(); }

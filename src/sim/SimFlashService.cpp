@@ -98,7 +98,8 @@ void SimFlashService::Step() {
             if (!Erased(job)) return;
             job.phase = Phase::Program;
             [[fallthrough]];
-        case Phase::Program: return Finish(ProgramAll(job));
+        // What is reported as programmed is kept first.
+        case Phase::Program: return Finish(ProgramAll(job) && m_board.KeepFlash());
         case Phase::Read: return Finish(ReadAll(job));
     }
 }

@@ -194,7 +194,8 @@ int SimQivApi::QivRegisterWrite(QivHandle handle, uint32_t offset, uint32_t valu
     auto lock = board->Lock();
     const auto failsAt = board->Faults().registerWriteFailsAt;
     if (failsAt && (*failsAt == offset || *failsAt == SimBoardFaults::kAnyRegister)) return kSimFailed;
-    return board->Chip().WriteRegister(offset, value, SimSide::Pci) ? kQivSuccess : kSimInvalidOffset;
+    if (!board->Chip().WriteRegister(offset, value, SimSide::Pci)) return kSimInvalidOffset;
+    return board->HostWroteRegister(offset) ? kQivSuccess : kSimFailed;
 }
 
 int SimQivApi::QivRegisterReadAll(QivHandle handle, uint32_t offset, uint32_t byteCount, uint32_t* buffer) {

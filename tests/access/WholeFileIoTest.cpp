@@ -112,4 +112,51 @@ TEST_F(WholeFileIo, ReadingTakesOnlyRegularFilesUpToTheLimit) {
     EXPECT_EQ(bytes, (std::vector<uint8_t>{'1', '2', '3', '4'}));
 }
 
+// A file nobody may write is refused as editors refuse it, even for the
+// superuser, whom the system would let write; through a link too. The file
+// and its mode stay as they were.
+TEST_F(WholeFileIo, AReadOnlyFileIsRefusedAndKept) {
+    const std::string path = PathOf("board.eep");
+    fs::create_symlink("board.eep", PathOf("link.eep"));
+    for (const char* name : {"board.eep", "link.eep"}) {
+        Put(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        const auto fault = Replace(PathOf(name), "new");
+        ASSERT_TRUE(fault) << name;
+        EXPECT_EQ(*fault, PathOf(name) + " is read-only");
+        EXPECT_EQ(Contents(path), "old");
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0444u);
+        EXPECT_EQ(Entries(), 2u) << "no temporary file left behind";
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(Replace(path, "new"), std::nullopt) << "writable again";
+}
+
+// Files a program keeps for itself refuse links both ways: a link planted
+// there neither has its target overwritten nor read.
+TEST_F(WholeFileIo, RefusedLinksAreNeitherFollowedNorReplaced) {
+    Put(PathOf("notes.txt"), "the user's notes");
+    fs::create_symlink("notes.txt", PathOf("eeprom.bin"));
+    const std::string bytes = "image";
+    const auto fault = ReplaceFileWhole(PathOf("eeprom.bin"), std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                        FileDurability::Synced, LinkHandling::Refuse);
+    EXPECT_TRUE(fault);
+    std::vector<uint8_t> read;
+    const auto readFault = ReadRegularFile(PathOf("eeprom.bin"), 100, read, LinkHandling::Refuse);
+    ASSERT_TRUE(readFault);
+    EXPECT_EQ(readFault->kind, FileFault::Link);
+    EXPECT_EQ(Contents(PathOf("notes.txt")), "the user's notes");
+    EXPECT_TRUE(fs::is_symlink(PathOf("eeprom.bin")));
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST(WholeFileTemporaries, OnlyTheProgramsOwnNamingIsRecognised) {
+    EXPECT_TRUE(IsTemporaryFor("flash.bin.tmp-a1B2c3", "flash.bin"));
+    for (const char* other : {"flash.bin", "flash.bin.tmp-", "flash.bin.tmp-a1B2c", "flash.bin.tmp-a1B2c34",
+                              "flash.bin.tmp-a1B2c.", "eeprom.bin.tmp-a1B2c3", "xflash.bin.tmp-a1B2c3", "flash.bin-tmp-a1B2c3"})
+        EXPECT_FALSE(IsTemporaryFor(other, "flash.bin")) << other;
+}
+
 }  // namespace

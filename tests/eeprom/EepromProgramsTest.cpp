@@ -131,4 +131,83 @@ TEST_F(EepromPrograms, AFailingEepromFailsTheTransfer) {
     EXPECT_FALSE(fs::exists(dir / "F"));
 }
 
+// A file of another chip's size is most likely another chip's image: set
+// leaves it alone unless told to rewrite it; show reads it as before.
+TEST_F(EepromPrograms, SetRefusesAFileOfAnotherChipsSizeUnlessForced) {
+    WriteFile("6275.eep", std::vector<uint8_t>(0x88, 0));
+    const Outcome refused = Script("$EEPROM set --chip 6273 6275.eep 0C=12345678");
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_TRUE(Has(refused.out, "6275.eep holds 136 bytes, not the 88 of a PCI 6273 image; check --chip, or give "
+                                 "--force to rewrite it as a PCI 6273 image.\n6275.eep is left unchanged."))
+        << refused.out;
+    EXPECT_EQ(ReadFile("6275.eep"), std::vector<uint8_t>(0x88, 0));
+    EXPECT_EQ(Script("$EEPROM show --chip 6273 6275.eep").status, 0) << "reading the first bytes stays allowed";
+
+    const Outcome forced = Script("$EEPROM set --chip 6273 --force 6275.eep 0C=12345678");
+    EXPECT_EQ(forced.status, 0) << forced.out;
+    EXPECT_EQ(ReadFile("6275.eep").size(), 0x58u);
+    EXPECT_EQ(Script("$EEPROM show --force --chip 6273 6275.eep").status, 2) << "--force goes with set";
+}
+
+// A file without write permission is not replaced, as an editor would not
+// replace it, whoever runs the program; the tool says so and exits 1.
+TEST_F(EepromPrograms, ReadOnlyFilesAreNotReplaced) {
+    WriteFile("board.eep", std::vector<uint8_t>(0x58, 0));
+    const Outcome set = Script("chmod 444 board.eep; $EEPROM set --chip 6273 board.eep 0C=12345678");
+    EXPECT_EQ(set.status, 1) << set.out;
+    EXPECT_TRUE(Has(set.out, "board.eep is read-only")) << set.out;
+    EXPECT_EQ(ReadFile("board.eep"), std::vector<uint8_t>(0x58, 0));
+
+    const Outcome read = Script("echo old > out.bin; chmod 444 out.bin; $TARVIK --simulate=6273 --read-flash out.bin");
+    EXPECT_EQ(read.status, 1) << read.out;
+    EXPECT_TRUE(Has(read.out, "ERROR: Unable to write FLASH to file.\nout.bin is read-only\n")) << read.out;
+    EXPECT_EQ(ReadFile("out.bin"), (std::vector<uint8_t>{'o', 'l', 'd', '\n'}));
+}
+
+// A link planted in the state folder is refused with a message naming it,
+// even by a mere listing, and the file it points at is left alone: the
+// board reads from its defaults, and a write it cannot keep fails.
+TEST_F(EepromPrograms, ALinkInTheStateFolderIsRefusedAndItsTargetKept) {
+    const Outcome run = Script(
+        "mkdir -p state/6273-bus1-slot4; echo \"my notes\" > notes.txt\n"
+        "ln -s ../../notes.txt state/6273-bus1-slot4/eeprom.bin\n"
+        "$TARVIK --simulate=6273 --sim-state state --list >/dev/null || exit 9\n"
+        "$TARVIK --simulate=6273 --sim-state state --eeprom-read F >/dev/null || exit 8\n"
+        "$TARVIK --simulate=6273 --sim-state state --eeprom-write F >/dev/null 2>&1 && exit 7\n"
+        "cat notes.txt\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "tarvik: state/6273-bus1-slot4/eeprom.bin is a symbolic link, which is not followed: the "
+                             "simulated board starts from its defaults in memory only"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, "my notes\n")) << run.out;
+    EXPECT_TRUE(fs::is_symlink(dir / "state/6273-bus1-slot4/eeprom.bin"));
+}
+
+// A second program on a board folder another one holds is told so.
+TEST_F(EepromPrograms, TwoBoardsOnOneStateFolderAreRefused) {
+    const Outcome run = Script(
+        "$BOARD --chip 6273 --sim-state state --link pty1 >/dev/null & first=$!\n"
+        "for i in $(seq 100); do [ -e pty1 ] && break; sleep 0.05; done\n"
+        "$BOARD --chip 6273 --sim-state state --link pty2 >/dev/null 2>second.err & second=$!\n"
+        "for i in $(seq 100); do [ -s second.err ] && break; sleep 0.05; done\n"
+        "kill $first $second; wait $first $second\n"
+        "cat second.err\n");
+    EXPECT_TRUE(Has(run.out, "tarvik-board: state/6273-bus0-slot1 is in use by another program (process ")) << run.out;
+}
+
+// What the download reports as programmed is kept before the report: the
+// program killed right after the success line has kept it.
+TEST_F(EepromPrograms, FlashReportedAsProgrammedSurvivesAKillRightAfter) {
+    const Outcome run = Script(
+        "head -c 5000 /dev/urandom > app.bin\n"
+        "$TARVIK --simulate=6273 --sim-state state --yes --download app.bin --to flash --type binary --address 0 "
+        "> out.txt 2>&1 & pid=$!\n"
+        "until grep -q \"Download Completed Successfully\" out.txt; do kill -0 $pid 2>/dev/null || break; done\n"
+        "kill -9 $pid 2>/dev/null; wait $pid\n"
+        "grep -q \"Download Completed Successfully\" out.txt || { cat out.txt; exit 7; }\n"
+        "$TARVIK --simulate=6273 --sim-state state --read-flash back.bin >/dev/null || exit 6\n"
+        "cmp -n 5000 app.bin back.bin\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
 }  // namespace

@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvik-board: %s\n%s", parsed.error.c_str(), BoardUsageText().c_str());
         return 2;
     }
-    const BoardCommandLine& options = *parsed.options;
+    BoardCommandLine options = *parsed.options;
+    options.monitor.stateReport = [](const std::string& message) {
+        std::fprintf(stderr, "tarvik-board: %s\n", message.c_str());
+    };
     if (options.help) {
         std::fputs(BoardUsageText().c_str(), stdout);
         return 0;

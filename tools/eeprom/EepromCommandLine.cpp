@@ -11,13 +11,15 @@ constexpr const char* kShowUsage =
     "  --help       show this text and exit\n";
 
 constexpr const char* kSetUsage =
-    "Usage: tarvik-eeprom set --chip CHIP FILE OFFSET=VALUE...\n"
+    "Usage: tarvik-eeprom set --chip CHIP [--force] FILE OFFSET=VALUE...\n"
     "Changes the fields at the given EEPROM offsets (hexadecimal) of CHIP's\n"
     "image in FILE and replaces the file whole. VALUE is hexadecimal and must fit\n"
     "the field; the Q620's clock (offset 100) takes MHz, such as 66.666. Nothing\n"
-    "is written when any change is refused.\n"
+    "is written when any change is refused, when FILE is read-only, or when its\n"
+    "size is not CHIP's image size (another chip's image) unless --force is given.\n"
     "\n"
     "  --chip CHIP  6271, 6273, q620 or 6275\n"
+    "  --force      rewrite a file of another size as CHIP's image\n"
     "  --help       show this text and exit\n";
 
 constexpr const char* kUsage =
@@ -28,6 +30,7 @@ constexpr const char* kUsage =
     "  show         print the image's fields\n"
     "  set          change fields and write the file\n"
     "  --chip CHIP  6271, 6273, q620 or 6275\n"
+    "  --force      set: rewrite a file whose size is not CHIP's image size\n"
     "  --help, -h   show this text (or a command's) and exit\n"
     "\n"
     "Exit status: 0 done, 1 a file or value refused, 2 a mistake on the command line.\n";
@@ -54,6 +57,8 @@ EepromCommandLineResult ParseEepromCommandLine(const std::vector<std::string>& a
             const auto chip = ChipFromSimName(name);
             if (!chip) return {std::nullopt, "unknown chip '" + name + "' (choose from 6271, 6273, q620, 6275)"};
             options.chip = *chip;
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (arg.starts_with("-") && arg != "-") {
             return {std::nullopt, "unknown option '" + arg + "'"};
         } else if (!command) {
@@ -81,6 +86,7 @@ EepromCommandLineResult ParseEepromCommandLine(const std::vector<std::string>& a
         options.changes.push_back({operands[i].substr(0, equals), operands[i].substr(equals + 1)});
     }
     if (*command == EepromCommand::Set && options.changes.empty()) return {std::nullopt, "set needs at least one OFFSET=VALUE"};
+    if (*command == EepromCommand::Show && options.force) return {std::nullopt, "--force goes with set"};
     return {options, {}};
 }
 

@@ -20,6 +20,7 @@ struct EepromCommandLine {
     ChipType chip = ChipNone;
     std::string file;
     std::vector<EepromChange> changes;
+    bool force = false;  // set: rewrite a file whose size is not the chip's image size
     bool help = false;
     std::optional<EepromCommand> helpCommand;  // --help after a command
 };

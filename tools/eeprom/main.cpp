@@ -2,11 +2,14 @@
 // layouts, checks and messages as the EEPROM utility. Exit status 0 done,
 // 1 a file or value refused, 2 a usage error.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "EepromCommandLine.h"
+#include "access/ChipFacts.h"
 #include "access/ParseHex.h"
 #include "eeprom/EepromFields.h"
 #include "eeprom/EepromFile.h"
@@ -36,6 +39,19 @@ std::optional<std::string> ApplyChanges(EepromImage& image, ChipType chip, const
     return std::nullopt;
 }
 
+// A file of another size is most likely another chip's image: rewriting it
+// as this chip's would cut it short or pad it. The reason, or nothing when
+// the file has the chip's image size.
+std::optional<std::string> SizeMismatch(const std::string& path, ChipType chip) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;  // the read already refused what cannot be examined
+    const size_t imageBytes = FactsOf(chip)->eepromBytes;
+    if (static_cast<uint64_t>(info.st_size) == imageBytes) return std::nullopt;
+    const std::string image = "a " + std::string(ChipLabel(chip)) + " image";
+    return path + " holds " + std::to_string(info.st_size) + " bytes, not the " + std::to_string(imageBytes) + " of " +
+           image + "; check --chip, or give --force to rewrite it as " + image + ".";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +77,9 @@ int main(int argc, char** argv) {
     }
     if (const auto complaint = ApplyChanges(image, options.chip, options.changes))
         return Refuse(*complaint + "\n" + options.file + " is left unchanged.");
+    if (!options.force)
+        if (const auto mismatch = SizeMismatch(options.file, options.chip))
+            return Refuse(*mismatch + "\n" + options.file + " is left unchanged.");
     if (const auto fault = WriteEepromFile(options.file, image)) return Refuse(*fault);
     return 0;
 }

@@ -67,9 +67,10 @@ std::string Hex8(uint32_t value) {
 
 // The emulated board sits at bus 0, where no simulated PCI board does, so
 // that the two keep their state apart.
-SimBoardSpec EmulatedBoardSpec(ChipType chip, const std::string& stateDir) {
+SimBoardSpec EmulatedBoardSpec(ChipType chip, const MonitorOptions& options) {
     SimBoardSpec spec = SimBoardSpec::Reference(chip, 0, 1);
-    spec.stateDir = stateDir;
+    spec.stateDir = options.stateDir;
+    spec.stateReport = options.stateReport;
     return spec;
 }
 
@@ -80,7 +81,7 @@ bool HasResidentMonitor(ChipType chip) { return RegisterWindowLayoutFor(chip) !=
 BoardMonitor::BoardMonitor(ChipType chip, MonitorOptions options)
     : m_chip(chip),
       m_options(options),
-      m_board(std::make_unique<SimBoard>(EmulatedBoardSpec(chip, options.stateDir), 0)),
+      m_board(std::make_unique<SimBoard>(EmulatedBoardSpec(chip, options), 0)),
       m_cpu(kCpuRegisters, 0) {
     const RegisterWindowLayout* layout = RegisterWindowLayoutFor(chip);
     SimLocalBus& bus = m_board->LocalBus();

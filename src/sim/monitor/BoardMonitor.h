@@ -40,7 +40,8 @@ struct MonitorOptions {
     unsigned xmodemStartIntervalMs = 1000;  // between the NAKs that ask for a download
     unsigned xmodemStallMs = 10000;         // a started download without blocks is given up
     XmodemFaults xmodem;
-    std::string stateDir;                // keeps the board's EEPROM here between runs; empty: nothing kept
+    std::string stateDir;                // keeps the board's EEPROM and FLASH here between runs; empty: nothing kept
+    SimStateReport stateReport;          // notes about the state folder; none: to the standard error
 };
 
 // The chips whose boards carry a resident monitor: 6271, 6273 and Q620.
