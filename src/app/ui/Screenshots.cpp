@@ -184,18 +184,18 @@ void MainWindows() {
     }
 }
 
-// A write-through view (6273), a deferred one (Q620) and a detail dialog.
+// Write-through views (6273), deferred ones (Q620) and a detail dialog.
 void RegisterViews() {
-    constexpr int kLocal6273 = 9;
-    constexpr int kLocalQ620 = 21;
-    for (const auto& [chip, view, name] : {std::tuple{Chip6273, kLocal6273, "regview-6273-local"},
-                                           std::tuple{ChipQ620, kLocalQ620, "regview-q620-local"}}) {
+    for (const auto& [chip, view, name] : {std::tuple{Chip6273, int(View6273Local), "regview-6273-local"},
+                                           std::tuple{Chip6273, int(View6273Dma), "regview-6273-dma"},
+                                           std::tuple{ChipQ620, int(ViewQ620Local), "regview-q620-local"},
+                                           std::tuple{ChipQ620, int(ViewQ620MemoryController), "regview-q620-memory-controller"}}) {
         Program program({chip});
         program.frame->OpenToolWindow(view);
         QWidget* window = program.frame->ToolWidget(view);
         if (!window) continue;
         Save(*window, name);
-        if (chip == Chip6273) {
+        if (view == View6273Local) {
             BitFieldModel region(*FindDialogLayout(DialogId::Region0Descriptor), 0x40000043, program.app->Context());
             CBitFieldDialog dialog(region, window);
             Save(dialog, "regview-region0-dialog");

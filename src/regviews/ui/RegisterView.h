@@ -55,11 +55,12 @@ private:
     };
 
     void BuildForm();
+    QWidget* MakeForm(const struct FormShape& shape);
+    void GiveDetailsMnemonics();
     // Puts the row's widgets on `line` of the grid from column `first` on.
     QWidget* MakeRow(size_t row, QWidget* parent, class QGridLayout* grid, int line, int first);
     QWidget* MakeControl(size_t row, size_t control, QWidget* parent);
     void AddButtons(class QBoxLayout* layout);
-    void FitScrollArea();
     void Sync();
     void Run(const ViewAction& action);
     void OpenDetails(size_t row);
