@@ -1,5 +1,6 @@
 #include "app/ui/WindowFit.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -44,19 +45,16 @@ QScrollArea* MakeFormScroller(QWidget* form, QWidget* parent) {
 
 void FitToRoom(QWidget* window, QScrollArea* scroller) {
     window->ensurePolished();
-    QSize wanted;
+    // Widgets polished on showing ask for their layouts again: done first, the sizes are final.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (window->layout()) window->layout()->activate();
+    QSize wanted = window->sizeHint();
     if (scroller && scroller->widget()) {
-        // The scroller's own hint is capped; the window wants the whole form.
-        const int frame = 2 * scroller->frameWidth();
-        const QSize form = scroller->widget()->sizeHint().expandedTo(scroller->widget()->minimumSizeHint()) + QSize(frame, frame);
-        const QSize before = scroller->minimumSize();
-        scroller->setMinimumSize(form);
-        if (window->layout()) window->layout()->activate();
-        wanted = window->sizeHint();
-        scroller->setMinimumSize(before);
-    } else {
-        if (window->layout()) window->layout()->activate();
-        wanted = window->sizeHint();
+        // The window around the scroller's view, and the whole form in it:
+        // the scroller's own hint is capped.
+        const QSize around = window->size() - scroller->maximumViewportSize();
+        const QWidget* form = scroller->widget();
+        wanted = wanted.expandedTo(form->sizeHint().expandedTo(form->minimumSizeHint()) + around);
     }
     const QRect room = WindowRoom(window);
     if (scroller) {

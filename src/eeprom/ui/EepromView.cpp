@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kFieldPaddingChars = 2;
-constexpr int kRowsPerColumn = 18;  // a longer group continues in a further column
+constexpr int kRowsPerColumn = 18;  // at most; a longer group continues in a further column
 constexpr int kColumnsPerField = 4;  // offset, label, field, "->"
 constexpr std::array<EepromGroup, 5> kGroupOrder{EepromGroup::Pci, EepromGroup::Local, EepromGroup::Runtime,
                                                  EepromGroup::Hidden, EepromGroup::Clock};
@@ -63,12 +63,17 @@ void CEepromView::BuildForm() {
         if (caption.empty()) continue;
         auto* box = new QGroupBox(Qs(caption), this);
         auto* grid = new QGridLayout(box);
+        // A group too long for one column is shared evenly between columns.
+        int count = 0;
+        for (size_t i = 0; i < m_editor->FieldCount(); ++i) count += m_editor->Field(i).group == group ? 1 : 0;
+        const int columns = (count + kRowsPerColumn - 1) / kRowsPerColumn;
+        const int rowsPerColumn = columns > 1 ? (count + columns - 1) / columns : kRowsPerColumn;
         int line = 0;
         for (size_t i = 0; i < m_editor->FieldCount(); ++i) {
             if (m_editor->Field(i).group != group) continue;
             FieldWidgets& w = m_fields[i];
-            const int row = line % kRowsPerColumn;
-            const int column = line / kRowsPerColumn * kColumnsPerField;
+            const int row = line % rowsPerColumn;
+            const int column = line / rowsPerColumn * kColumnsPerField;
             ++line;
             w.offset = new QLabel(box);
             auto* label = new QLabel(Qs(m_editor->Field(i).label), box);
