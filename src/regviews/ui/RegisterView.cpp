@@ -36,9 +36,8 @@ constexpr int kFieldPaddingChars = 2;
 constexpr int kSizeChars = 13;          // 4,294,967,296
 constexpr int kColumnsPerRow = 5;        // offset, label, field, details, controls
 constexpr int kDetailsMnemonics = 7;  // the letters of "Details"
-constexpr uint32_t kDescribedValues = 0x100;  // the hooks word bits of the register's low byte
-
-}  // namespace
+// The hooks word bits of a register's low byte: its values give every wording.
+constexpr uint32_t kDescribedValues = 0x100;
 
 // How the rows are arranged: a long list of rows continues in further
 // columns, and group boxes stand side by side, while the form fits the
@@ -47,10 +46,10 @@ struct FormShape {
     int rowsPerColumn;
     int sectionsPerLine;
 };
-
-namespace {
-
-constexpr std::array<FormShape, 3> kShapes{{{20, 2}, {20, 1}, {std::numeric_limits<int>::max(), 1}}};
+constexpr int kRowsPerColumn = 20;
+constexpr int kSectionsPerLine = 2;
+constexpr int kOneColumn = std::numeric_limits<int>::max();
+constexpr std::array<FormShape, 3> kShapes{{{kRowsPerColumn, kSectionsPerLine}, {kRowsPerColumn, 1}, {kOneColumn, 1}}};
 
 // A Details button stands right beside the field it opens.
 enum Column { OffsetColumn, LabelColumn, FieldColumn, DetailsColumn, ControlsColumn };
@@ -86,7 +85,7 @@ void CRegisterView::BuildForm() {
     QWidget* form = nullptr;
     for (const FormShape& shape : kShapes) {
         delete form;
-        form = MakeForm(shape);
+        form = MakeForm(shape.rowsPerColumn, shape.sectionsPerLine);
         form->ensurePolished();
         form->layout()->activate();
         if (form->sizeHint().width() <= room) break;
@@ -98,7 +97,7 @@ void CRegisterView::BuildForm() {
     AddButtons(buttons);
 }
 
-QWidget* CRegisterView::MakeForm(const FormShape& shape) {
+QWidget* CRegisterView::MakeForm(int rowsPerColumn, int sectionsPerLine) {
     m_rows.assign(m_model->RowCount(), {});
     auto* form = new QWidget;
     auto* formLayout = new QVBoxLayout(form);
@@ -113,18 +112,18 @@ QWidget* CRegisterView::MakeForm(const FormShape& shape) {
     for (size_t row = 0; row < m_model->RowCount(); ++row) {
         const std::string_view section = m_model->Row(row).section;
         if (section.empty()) {
-            MakeRow(row, form, plain, plainRows % shape.rowsPerColumn, plainRows / shape.rowsPerColumn * kColumnsPerRow);
+            MakeRow(row, form, plain, plainRows % rowsPerColumn, plainRows / rowsPerColumn * kColumnsPerRow);
             ++plainRows;
             continue;
         }
         if (!boxes.count(section)) {
             auto* box = new QGroupBox(Qs(section), form);
             const int index = static_cast<int>(boxes.size());
-            sections->addWidget(box, index / shape.sectionsPerLine, index % shape.sectionsPerLine, Qt::AlignTop);
+            sections->addWidget(box, index / sectionsPerLine, index % sectionsPerLine, Qt::AlignTop);
             boxes[section] = {new QGridLayout(box), 0};
         }
         auto& [grid, lines] = boxes[section];
-        MakeRow(row, grid->parentWidget(), grid, lines % shape.rowsPerColumn, lines / shape.rowsPerColumn * kColumnsPerRow);
+        MakeRow(row, grid->parentWidget(), grid, lines % rowsPerColumn, lines / rowsPerColumn * kColumnsPerRow);
         ++lines;
     }
     // Room to spare goes to the right of every grid, so that a button stays beside its field.

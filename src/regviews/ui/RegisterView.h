@@ -55,7 +55,8 @@ private:
     };
 
     void BuildForm();
-    QWidget* MakeForm(const struct FormShape& shape);
+    // The form with its rows and group boxes arranged so.
+    QWidget* MakeForm(int rowsPerColumn, int sectionsPerLine);
     void GiveDetailsMnemonics();
     // Puts the row's widgets on `line` of the grid from column `first` on.
     QWidget* MakeRow(size_t row, QWidget* parent, class QGridLayout* grid, int line, int first);
