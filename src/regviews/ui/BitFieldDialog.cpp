@@ -59,8 +59,7 @@ CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
             grid = groups[group];
         }
         const int n = counts[group]++;
-        grid->addWidget(MakeField(i, grid->parentWidget() ? grid->parentWidget() : form), n / kColumnsOfChecks,
-                        n % kColumnsOfChecks);
+        grid->addWidget(MakeField(i, grid->parentWidget()), n / kColumnsOfChecks, n % kColumnsOfChecks);
     }
     auto* buttons = new QDialogButtonBox(this);
     if (model.Layout().displayOnly) {
