@@ -12,8 +12,8 @@ struct FrameSize {
     bool operator==(const FrameSize&) const = default;
 };
 
-// Panes 0 to 2 (activity, active pane, mode); pane 3, the properties file,
-// takes the rest.
+// The least widths of panes 0 to 2 (activity, active pane, mode), each
+// wider when its text needs it; pane 3, the properties file, takes the rest.
 constexpr std::array<int, 3> kStatusPaneWidths{250, 120, 160};
 constexpr int kStatusPaneCount = 4;
 constexpr int kStatusPaneMinimumWidth = 80;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -89,6 +90,47 @@ TEST(MainFrame, RegisterMenuAndToolbarFollowTheChip) {
     OpenDevice(f.Ctx(), 3);
     EXPECT_EQ(MenuTitles(*f.frame)[2], "QIV 62&75 Registers");
     EXPECT_FALSE(Enabled(*f.frame, CmdDownload)) << "no download to a 6275";
+}
+
+// "&Message Queue" and "&Memory Controller" share their letter: each press
+// of M moves to the next of the two, and Enter chooses.
+TEST(MainFrame, ASharedMnemonicReachesEachOfItsMenuItemsInTurn) {
+    FrameFixture f(AppFixture::FourBoards());
+    f.Start();
+    OpenDevice(f.Ctx(), 2);
+    f.frame->show();
+    QMenu* menu = f.frame->menuBar()->actions()[2]->menu();
+    menu->popup(f.frame->mapToGlobal(QPoint(0, 0)));
+    Settle();
+    const auto pressM = [menu] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, "m");
+        QApplication::sendEvent(menu, &key);
+        return menu->activeAction() ? menu->activeAction()->text() : QString();
+    };
+    EXPECT_EQ(pressM(), "&Message Queue");
+    EXPECT_EQ(pressM(), "&Memory Controller");
+    EXPECT_EQ(pressM(), "&Message Queue");
+    EXPECT_TRUE(menu->isVisible()) << "a shared letter only moves";
+    menu->close();
+}
+
+// Each pane is as wide as its text at the font in use, on a window wide enough.
+TEST(MainFrame, StatusPanesShowTheirWholeTextsAtALargeFont) {
+    constexpr int kWideEnough = 1600;
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    {
+        FrameFixture f(AppFixture::FourBoards());
+        f.Start();
+        f.frame->show();
+        f.frame->resize(kWideEnough, f.frame->height());
+        Settle();
+        for (int i = 0; i + 1 < kStatusPaneCount; ++i)
+            EXPECT_EQ(f.frame->StatusPane(i)->ShownText(), f.frame->StatusPane(i)->text()) << i;
+    }
+    QApplication::setFont(normal);
 }
 
 TEST(MainFrame, WithoutABoardOnlyPropertiesRemain) {

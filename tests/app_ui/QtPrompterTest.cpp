@@ -39,6 +39,35 @@ struct Windows {
     CQtPrompter prompter;
 };
 
+// A window that counts the times it is drawn.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// The caller may go on with long work at once (a FLASH erase after its
+// warning): the windows under the box are drawn before the answer returns,
+// not left with a picture of the box until events are handled again.
+TEST(QtPrompter, TheWindowsAreDrawnAgainBeforeTheAnswerReturns) {
+    PaintCounter window;
+    window.show();
+    QApplication::processEvents();
+    CQtPrompter prompter;
+    prompter.SetMainWindow(&window);
+    QWidget* shownOver = nullptr;
+    AnswerNextBox(shownOver);
+    int paintsWhileAsking = 0;
+    auto* watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [&] { paintsWhileAsking = window.paints; });
+    watch->start(1);
+    prompter.Message("WARNING: The FLASH is erased before it is programmed.");
+    delete watch;
+    EXPECT_GT(window.paints, paintsWhileAsking);
+}
+
 TEST(QtPrompter, ABoxStandsOverTheOwnerItWasGiven) {
     Windows w;
     EXPECT_EQ(w.prompter.Owner(), &w.main) << "without another owner: the main window";

@@ -81,4 +81,20 @@ TEST_F(DialogWidget, ADisplayOnlyDialogShowsItsNumbersAndOnlyCloses) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+// The 6275's two "Local Edge Triggerable Interrupt Clear" boxes keep their
+// one label and say which bit each clears.
+TEST_F(DialogWidget, TwoFieldsOfOneNameAreToldApartByTheirBits) {
+    BitFieldModel fields = Model(DialogId::InterruptControlStatus6275, 0);
+    CBitFieldDialog dialog(fields, nullptr);
+    std::vector<QAbstractButton*> clears;
+    for (size_t i = 0; i < fields.FieldCount(); ++i)
+        if (fields.Field(i).label == "Local Edge Triggerable Interrupt Clear") clears.push_back(dialog.Button(i));
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(clears[0]->text(), clears[1]->text());
+    EXPECT_EQ(clears[0]->toolTip(), "Bit 10");
+    EXPECT_EQ(clears[1]->toolTip(), "Bit 11");
+    EXPECT_EQ(clears[0]->accessibleName(), "Local Edge Triggerable Interrupt Clear (Bit 10)");
+    EXPECT_EQ(clears[1]->accessibleName(), "Local Edge Triggerable Interrupt Clear (Bit 11)");
+}
+
 }  // namespace

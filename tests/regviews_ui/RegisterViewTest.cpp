@@ -1,6 +1,8 @@
 // The register view window over the simulator: its form follows the table
 // and its keys, clicks and buttons reach the protocol.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -52,7 +54,8 @@ TEST_F(ViewWidget, TheFormFollowsTheTable) {
     EXPECT_EQ(v.Field(Row("Local0 Range"))->maxLength(), 8);
     EXPECT_EQ(v.OffsetLabel(Row("Local Misc. Control"))->text(), "(0Dh)");
     EXPECT_EQ(v.Field(Row("Local Misc. Control"))->maxLength(), 2);
-    EXPECT_EQ(v.DetailsButton(Row("Region0 Descriptor"))->text(), "Details...");
+    EXPECT_EQ(v.DetailsButton(Row("Mode-DMA\nArbitration"))->text(), "&Details...");
+    EXPECT_EQ(v.DetailsButton(Row("Region0 Descriptor"))->text(), "D&etails...");
     EXPECT_EQ(v.DetailsButton(Row("Endian Descriptor"))->text(), "->");
     EXPECT_EQ(v.DetailsButton(Row("DM Dual Addr Cycle")), nullptr);
     auto* mapInto = qobject_cast<QComboBox*>(v.Control(Row("Local0 Range"), 0));
@@ -124,6 +127,36 @@ TEST_F(ViewWidget, ABitFieldDialogsValueIsMergedIntoThePart) {
     v.DetailsButton(Row("Endian Descriptor"))->click();
     EXPECT_THAT(Calls(), Contains("QivRegisterWrite(C, 1)"));
     EXPECT_EQ(v.Field(Row("Endian Descriptor"))->text(), "01");
+}
+
+// A text that changes with the value moves nothing beside it: the queue
+// size grows from "Size Unknown" to its longest wording.
+TEST_F(ViewWidget, TheQueueSizeTextLeavesTheDetailsButtonWhereItWas) {
+    SetRegister(0xC0, 0);
+    CRegisterView& v = Make(ViewMessageQueue);
+    QPushButton* details = v.DetailsButton(Row("FIFO Status/Control Register"));
+    const QRect before = details->geometry();
+    TypeInto(v.Field(Row("Messaging Unit Configuration Register")), "00000010");
+    Key(v.Field(Row("Messaging Unit Configuration Register")), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(qobject_cast<QLabel*>(v.Control(Row("Messaging Unit Configuration Register"), 0))->text(),
+              "32K Max Entries, 128 KB FIFO SIZE, 512 KB FIFO MEM");
+    EXPECT_EQ(details->geometry(), before);
+    EXPECT_TRUE(v.rect().contains(QRect(details->mapTo(&v, QPoint(0, 0)), details->size())));
+}
+
+// Every window's buttons stand in one order: actions, then OK, then Cancel.
+TEST_F(ViewWidget, TheButtonsStandInTheProgramsOrder) {
+    const auto order = [](const CRegisterView& window) {
+        std::vector<std::pair<int, std::string>> buttons;
+        for (const char* text : {"A&pply", "&Refresh", "OK", "Cancel"})
+            if (QPushButton* button = window.Button(text)) buttons.emplace_back(button->x(), text);
+        std::sort(buttons.begin(), buttons.end());
+        std::vector<std::string> texts;
+        for (const auto& button : buttons) texts.push_back(button.second);
+        return texts;
+    };
+    EXPECT_THAT(order(Make(View6273Local)), ElementsAre("&Refresh", "OK", "Cancel"));
 }
 
 class DeferredWidget : public ViewWidget {
@@ -233,6 +266,25 @@ TEST_F(DeferredWidget, TheQ620CommandRegistersAreDecodedNotShown) {
     EXPECT_TRUE(done->isChecked());
     qobject_cast<QPushButton*>(v.Control(command, 4))->click();  // "Clear Interrupt"
     EXPECT_THAT(Calls(), ElementsAre("QivRegisterWrite(224, 18)", "QivRegisterReadAll(200, 54)"));
+}
+
+TEST_F(DeferredWidget, TheButtonsStandInTheProgramsOrder) {
+    CRegisterView& v = Make(ViewQ620Local);
+    std::vector<int> xs;
+    for (const char* text : {"A&pply", "&Refresh", "OK", "Cancel"}) xs.push_back(v.Button(text)->x());
+    EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
+}
+
+// The memory controller's Details buttons answer to different letters
+// within each group box; the one outside the boxes to a letter of its own.
+TEST_F(DeferredWidget, TheMemoryControllersDetailsButtonsHaveTheirOwnLetters) {
+    CRegisterView& v = Make(ViewQ620MemoryController);
+    const auto text = [&](std::string_view label) { return v.DetailsButton(Row(label))->text().toStdString(); };
+    EXPECT_EQ(text("LCS1# Bus Region Descriptor"), "&Details...");
+    EXPECT_EQ(text("LCS1# Write Timing"), "D&etails...");
+    EXPECT_EQ(text("LCS1# Read Timing"), "De&tails...");
+    EXPECT_EQ(text("DRAM Timing Parameters"), "Det&ails...");
+    EXPECT_EQ(text("Default Bus Region Descriptor"), "Deta&ils...");
 }
 
 TEST_F(DeferredWidget, TheQueueSizeStandsBesideTheConfiguration) {

@@ -1,6 +1,7 @@
 #include "app/ui/DialogButtons.h"
 
 #include <QDialog>
+#include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QPushButton>
 
@@ -11,4 +12,11 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+void AddButtonRow(QBoxLayout* row, std::span<QPushButton* const> actions, QPushButton* ok, QPushButton* close) {
+    row->addStretch();
+    for (QPushButton* action : actions) row->addWidget(action);
+    if (ok) row->addWidget(ok);
+    row->addWidget(close);
 }

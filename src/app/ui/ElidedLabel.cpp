@@ -15,7 +15,7 @@ QString ElidedLabel::ShownText() const {
 
 QSize ElidedLabel::sizeHint() const {
     const QSize text = QLabel::sizeHint();
-    return {m_preferredWidth > 0 ? m_preferredWidth : std::max(text.width(), m_minimumWidth), text.height()};
+    return {std::max({text.width(), m_preferredWidth, m_minimumWidth}), text.height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const { return {m_minimumWidth, QLabel::minimumSizeHint().height()}; }

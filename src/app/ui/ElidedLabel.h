@@ -8,7 +8,8 @@
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
-    // `preferredWidth` 0: as wide as the text.
+    // Laid out as wide as its text, and at least `preferredWidth`; it may
+    // shrink down to `minimumWidth`.
     ElidedLabel(int preferredWidth, int minimumWidth);
 
     // The text as drawn at the label's present width.

@@ -26,6 +26,7 @@
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/UiText.h"
+#include "app/ui/WindowFit.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ CMainFrame::CMainFrame(CTarvikApp& app, ToolWindowCatalog catalog, const std::fu
     LoadRegisterCommands(chip == ChipNone ? Chip6271 : chip, chip != ChipNone);
     const FrameSize minimum = MinimumFrameSize();
     setMinimumSize(minimum.width, minimum.height);
-    const QRect available = screen()->availableGeometry();
+    // The screen's room in the program's own (scaled) pixels, less the window manager's frame.
+    const QRect available = WindowRoom(this);
     const FrameSize first = FirstFrameSize({available.width(), available.height()});
     resize(first.width, first.height);
     m_splash = new CSplashWnd(app.SdkVersionText());

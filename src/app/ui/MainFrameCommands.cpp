@@ -12,6 +12,7 @@
 #include "app/ui/PropertySheet.h"
 #include "app/ui/SelectOptionDlg.h"
 #include "app/ui/UiText.h"
+#include "app/ui/WindowFit.h"
 
 void CMainFrame::RunCommand(uint32_t commandId) {
     switch (commandId) {
@@ -43,6 +44,7 @@ ToolWindow* CMainFrame::CreateToolWindow(int viewNumber) {
     auto& slot = m_toolWindows[viewNumber];
     slot = std::make_unique<WidgetToolWindow>(widget);
     widget->show();
+    KeepInRoom(widget);
     return slot.get();
 }
 

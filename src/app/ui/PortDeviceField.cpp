@@ -33,6 +33,7 @@ PortDeviceField::PortDeviceField(QComboBox* portList, DeviceContext& ctx)
     m_devices->setEditable(true);
     m_devices->setInsertPolicy(QComboBox::NoInsert);
     m_devices->setMinimumContentsLength(16);
+    m_devices->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // a long device path shows whole
     m_showing = true;  // filling the list is not typing
     for (const std::string& path : m_choice.Offers(FindTtyDevices())) m_devices->addItem(Qs(path));
     m_showing = false;

@@ -13,3 +13,12 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
     default: return QProxyStyle::standardIcon(which, option, widget);
     }
 }
+
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returned) const {
+    // A letter typed in a menu is its items' mnemonic, not a search: items
+    // sharing a letter ("&Message Queue", "&Memory Controller") are reached
+    // in turn by pressing it again.
+    if (hint == SH_Menu_KeyboardSearch) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+}

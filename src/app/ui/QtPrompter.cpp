@@ -59,6 +59,14 @@ void KeepLinesWhole(QMessageBox& box) {
     label->setMinimumWidth(std::min(longest, limit));
 }
 
+// What follows an answer may keep this thread from handling events for a
+// while (a FLASH erase): the windows are drawn again at once, so that none
+// keeps a picture of the box where it stood.
+void RedrawWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) window->repaint();
+}
+
 }  // namespace
 
 PromptOwner PromptOwnerOf(QWidget* widget) { return widget ? widget->window() : nullptr; }
@@ -100,7 +108,11 @@ QWidget* CQtPrompter::Owner() const {
 }
 
 PromptAnswer CQtPrompter::Ask(const std::string& text, PromptButtons buttons, PromptIcon icon) {
-    const auto show = [&](QWidget* owner) { return Answer(MakeMessageBox(text, buttons, icon, owner)->exec(), buttons); };
+    const auto show = [&](QWidget* owner) {
+        const int result = MakeMessageBox(text, buttons, icon, owner)->exec();
+        RedrawWindows();
+        return Answer(result, buttons);
+    };
     if (QThread::currentThread() == qApp->thread()) return show(Owner());
     PromptAnswer answer = PromptAnswer::Cancel;
     QMetaObject::invokeMethod(

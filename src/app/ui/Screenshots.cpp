@@ -61,19 +61,23 @@ QPixmap Framed(QWidget& widget) {
     const QPixmap content = widget.grab();
     if (widget.windowFlags() & Qt::FramelessWindowHint) return content;
     constexpr int kBar = 34;
-    QPixmap framed(content.width() + 2, content.height() + kBar + 1);
+    // Drawn in the window's own pixels; the picture has the screen's.
+    const qreal scale = content.devicePixelRatio();
+    const QSize size = content.deviceIndependentSize().toSize();
+    QPixmap framed(QSize(size.width() + 2, size.height() + kBar + 1) * scale);
+    framed.setDevicePixelRatio(scale);
     framed.fill(QColor(0xb9bec5));
     QPainter p(&framed);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRect(1, 1, content.width(), kBar - 1), QColor(0xebedf0));
+    p.fillRect(QRect(1, 1, size.width(), kBar - 1), QColor(0xebedf0));
     QFont title = QApplication::font();
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(0x2e3440));
-    p.drawText(QRect(1, 1, content.width(), kBar - 1), Qt::AlignCenter, widget.windowTitle());
+    p.drawText(QRect(1, 1, size.width(), kBar - 1), Qt::AlignCenter, widget.windowTitle());
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xc4c8ce));
-    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(content.width() - 20 - i * 24, kBar / 2.0), 7, 7);
+    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(size.width() - 20 - i * 24, kBar / 2.0), 7, 7);
     p.drawPixmap(1, kBar, content);
     return framed;
 }
@@ -184,18 +188,18 @@ void MainWindows() {
     }
 }
 
-// A write-through view (6273), a deferred one (Q620) and a detail dialog.
+// Write-through views (6273), deferred ones (Q620) and a detail dialog.
 void RegisterViews() {
-    constexpr int kLocal6273 = 9;
-    constexpr int kLocalQ620 = 21;
-    for (const auto& [chip, view, name] : {std::tuple{Chip6273, kLocal6273, "regview-6273-local"},
-                                           std::tuple{ChipQ620, kLocalQ620, "regview-q620-local"}}) {
+    for (const auto& [chip, view, name] : {std::tuple{Chip6273, int(View6273Local), "regview-6273-local"},
+                                           std::tuple{Chip6273, int(View6273Dma), "regview-6273-dma"},
+                                           std::tuple{ChipQ620, int(ViewQ620Local), "regview-q620-local"},
+                                           std::tuple{ChipQ620, int(ViewQ620MemoryController), "regview-q620-memory-controller"}}) {
         Program program({chip});
         program.frame->OpenToolWindow(view);
         QWidget* window = program.frame->ToolWidget(view);
         if (!window) continue;
         Save(*window, name);
-        if (chip == Chip6273) {
+        if (view == View6273Local) {
             BitFieldModel region(*FindDialogLayout(DialogId::Region0Descriptor), 0x40000043, program.app->Context());
             CBitFieldDialog dialog(region, window);
             Save(dialog, "regview-region0-dialog");
@@ -237,8 +241,9 @@ void RunTimeDialogs() {
     }
 }
 
-// The 6273's EEPROM window on its board with the boundary dialog, and the
-// Q620's as the file utility with its shipped default loaded.
+// The 6273's EEPROM window on its board with the boundary dialog, the
+// 6275's on its board, and the Q620's as the file utility with its shipped
+// default loaded.
 void EepromViews() {
     {
         Program program({Chip6273});
@@ -249,6 +254,14 @@ void EepromViews() {
             BitFieldModel boundary(BoundaryDialogLayout(), 0x00300021, program.app->Context());
             CBitFieldDialog dialog(boundary, window);
             Save(dialog, "eeprom-6273-boundary-dialog");
+            window->close();
+        }
+    }
+    {
+        Program program({Chip6275});
+        program.frame->RunCommand(CmdSerialEeprom);
+        if (QWidget* window = program.frame->ToolWidget(View6275Eeprom)) {
+            Save(*window, "eeprom-6275");
             window->close();
         }
     }

@@ -10,11 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "access/ChipTypes.h"
 #include "app/DataDirectory.h"
+#include "app/ui/DialogButtons.h"
 #include "app/ui/UiText.h"
+#include "app/ui/WindowFit.h"
 #include "eeprom/EepromClock.h"
 #include "eeprom/EepromFile.h"
 #include "regviews/ui/BitFieldDialog.h"
@@ -22,7 +25,7 @@
 namespace {
 
 constexpr int kFieldPaddingChars = 2;
-constexpr int kRowsPerColumn = 18;  // a longer group continues in a further column
+constexpr int kRowsPerColumn = 18;  // at most; a longer group continues in a further column
 constexpr int kColumnsPerField = 4;  // offset, label, field, "->"
 constexpr std::array<EepromGroup, 5> kGroupOrder{EepromGroup::Pci, EepromGroup::Local, EepromGroup::Runtime,
                                                  EepromGroup::Hidden, EepromGroup::Clock};
@@ -52,20 +55,25 @@ CEepromView::~CEepromView() = default;
 
 void CEepromView::BuildForm() {
     auto* outer = new QVBoxLayout(this);
-    auto* groups = new QGridLayout;
-    outer->addLayout(groups);
+    auto* form = new QWidget(this);
+    auto* groups = new QGridLayout(form);
     int boxes = 0;
     for (const EepromGroup group : kGroupOrder) {
         const std::string_view caption = m_editor->GroupCaption(group);
         if (caption.empty()) continue;
         auto* box = new QGroupBox(Qs(caption), this);
         auto* grid = new QGridLayout(box);
+        // A group too long for one column is shared evenly between columns.
+        int count = 0;
+        for (size_t i = 0; i < m_editor->FieldCount(); ++i) count += m_editor->Field(i).group == group ? 1 : 0;
+        const int columns = (count + kRowsPerColumn - 1) / kRowsPerColumn;
+        const int rowsPerColumn = columns > 1 ? (count + columns - 1) / columns : kRowsPerColumn;
         int line = 0;
         for (size_t i = 0; i < m_editor->FieldCount(); ++i) {
             if (m_editor->Field(i).group != group) continue;
             FieldWidgets& w = m_fields[i];
-            const int row = line % kRowsPerColumn;
-            const int column = line / kRowsPerColumn * kColumnsPerField;
+            const int row = line % rowsPerColumn;
+            const int column = line / rowsPerColumn * kColumnsPerField;
             ++line;
             w.offset = new QLabel(box);
             auto* label = new QLabel(Qs(m_editor->Field(i).label), box);
@@ -85,6 +93,8 @@ void CEepromView::BuildForm() {
                 grid->addWidget(w.detail, row, column + 3);
             }
         }
+        // Room to spare stays right of the fields, not between a label and its field.
+        grid->setColumnStretch(grid->columnCount(), 1);
         // The PCI group stands beside the local one; later groups go below.
         groups->addWidget(box, boxes < 2 ? 0 : 1, boxes < 2 ? boxes : 0, Qt::AlignTop);
         ++boxes;
@@ -120,24 +130,37 @@ void CEepromView::BuildForm() {
         info->addWidget(m_note);
     }
     groups->addLayout(info, 1, 1, Qt::AlignTop);
+    // Spare room goes below and to the right of the groups.
+    groups->setRowStretch(groups->rowCount(), 1);
+    groups->setColumnStretch(groups->columnCount(), 1);
+    m_scroll = MakeFormScroller(form, this);
+    outer->addWidget(m_scroll);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     const EepromMember& member = m_editor->Member();
     const bool device = m_editor->DeviceButtonsEnabled();
-    if (!member.okText.empty()) AddButton(member.okText, [this] { OnWrite(true); })->setEnabled(device);
-    AddButton(m_editor->CloseText(), [this] { reject(); });
-    AddButton(member.writeText, [this] { OnWrite(false); })->setEnabled(device);
-    if (!member.refreshText.empty())
-        AddButton(member.refreshText, [this] {
+    std::vector<QPushButton*> actions;
+    actions.push_back(AddButton(member.writeText, [this] { OnWrite(false); }));
+    actions.back()->setEnabled(device);
+    if (!member.refreshText.empty()) {
+        actions.push_back(AddButton(member.refreshText, [this] {
             m_editor->Refresh();
             Sync();
-        })->setEnabled(device);
-    AddButton(kLoadFileText, [this] { OnLoad(); });
-    AddButton(member.saveText, [this] { OnSave(); });
-    if (member.moreButton) AddButton(kMoreText, [this] { m_ctx.Ask().Message(std::string(kClockHelpText), PromptIcon::Information); });
-    buttons->addStretch();
-    for (QPushButton* button : m_buttons) buttons->addWidget(button);
+        }));
+        actions.back()->setEnabled(device);
+    }
+    actions.push_back(AddButton(kLoadFileText, [this] { OnLoad(); }));
+    actions.push_back(AddButton(member.saveText, [this] { OnSave(); }));
+    if (member.moreButton)
+        actions.push_back(AddButton(kMoreText, [this] { m_ctx.Ask().Message(std::string(kClockHelpText), PromptIcon::Information); }));
+    QPushButton* ok = nullptr;
+    if (!member.okText.empty()) {
+        ok = AddButton(member.okText, [this] { OnWrite(true); });
+        ok->setEnabled(device);
+    }
+    QPushButton* close = AddButton(m_editor->CloseText(), [this] { reject(); });
+    AddButtonRow(buttons, actions, ok, close);
 }
 
 QPushButton* CEepromView::AddButton(std::string_view text, std::function<void()> action) {
@@ -215,6 +238,13 @@ std::optional<std::string> CEepromView::RunFileDialog(bool save) {
     const std::string chosen = dialog.selectedFiles().front().toStdString();
     if (!save) return chosen;
     return WithEepromExtension(chosen, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+}
+
+void CEepromView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    FitToRoom(this, m_scroll);
 }
 
 void CEepromView::reject() { close(); }

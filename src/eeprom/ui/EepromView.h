@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct FieldWidgets {
@@ -70,6 +71,8 @@ private:
     std::array<QRadioButton*, 2> m_displayChoices{};
     QLabel* m_eepromType = nullptr;
     QLabel* m_note = nullptr;
+    class QScrollArea* m_scroll = nullptr;
+    bool m_shown = false;
     FileChooser m_chooseFile;
     DialogRunner m_runDialog;
 };

@@ -11,6 +11,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
+
+#include "app/ui/DialogButtons.h"
 #include "memory/ui/FillOptionsDlg.h"
 #include "memory/ui/MemoryDisplay.h"
 
@@ -81,7 +84,8 @@ CMemoryWindow::CMemoryWindow(std::unique_ptr<MemoryWindowModel> model, DeviceCon
     connect(m_fill, &QPushButton::clicked, this, &CMemoryWindow::Fill);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {m_read, m_next, m_write, m_fill, m_cancel}) buttons->addWidget(button);
+    const std::array<QPushButton*, 4> actions{m_read, m_next, m_write, m_fill};
+    AddButtonRow(buttons, actions, nullptr, m_cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);

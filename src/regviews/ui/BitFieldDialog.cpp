@@ -10,10 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <map>
+
+#include "app/ui/WindowFit.h"
 
 namespace {
 
@@ -29,19 +32,26 @@ CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
     : QDialog(parent), m_model(model), m_buttons(model.FieldCount()), m_edits(model.FieldCount(), nullptr) {
     setWindowTitle(Qs(model.Title()));
     auto* layout = new QVBoxLayout(this);
-    // Fields without a group first, then one group box per group, in the layout's order.
+    // Fields without a group first, then one group box per group, in the
+    // layout's order; the form scrolls on a screen too small for it.
     std::map<std::string_view, QGridLayout*> groups;
+    auto* form = new QWidget(this);
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
     auto* main = new QGridLayout;
-    layout->addLayout(main);
+    formLayout->addLayout(main);
     auto* boxes = new QGridLayout;
-    layout->addLayout(boxes);
+    formLayout->addLayout(boxes);
+    formLayout->addStretch();
+    m_scroll = MakeFormScroller(form, this);
+    layout->addWidget(m_scroll);
     std::map<std::string_view, int> counts;
     for (size_t i = 0; i < model.FieldCount(); ++i) {
         const std::string_view group = model.Field(i).group;
         QGridLayout* grid = main;
         if (!group.empty()) {
             if (!groups.count(group)) {
-                auto* box = new QGroupBox(Qs(group), this);
+                auto* box = new QGroupBox(Qs(group), form);
                 const int index = static_cast<int>(groups.size());
                 groups[group] = new QGridLayout(box);
                 boxes->addWidget(box, index / kGroupsPerLine, index % kGroupsPerLine, Qt::AlignTop);
@@ -49,7 +59,7 @@ CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
             grid = groups[group];
         }
         const int n = counts[group]++;
-        grid->addWidget(MakeField(i), n / kColumnsOfChecks, n % kColumnsOfChecks);
+        grid->addWidget(MakeField(i, grid->parentWidget()), n / kColumnsOfChecks, n % kColumnsOfChecks);
     }
     auto* buttons = new QDialogButtonBox(this);
     if (model.Layout().displayOnly) {
@@ -63,10 +73,40 @@ CBitFieldDialog::CBitFieldDialog(BitFieldModel& model, QWidget* parent)
     Sync();
 }
 
-QWidget* CBitFieldDialog::MakeField(size_t field) {
+namespace {
+
+// Which bits a field stands for, as its tooltip says: "Bit 10", "Bits 31:16".
+QString BitsText(const BitField& f) {
+    const auto range = [](int lsb, int width) {
+        return width == 1 ? QString::number(lsb) : QStringLiteral("%1:%2").arg(lsb + width - 1).arg(lsb);
+    };
+    QString text = range(f.lsb, f.width);
+    if (f.highWidth > 0) text = range(f.highLsb, f.highWidth) + QStringLiteral(", ") + text;
+    return (f.width == 1 && f.highWidth == 0 ? CBitFieldDialog::tr("Bit %1") : CBitFieldDialog::tr("Bits %1")).arg(text);
+}
+
+bool LabelRepeats(const BitFieldModel& model, size_t field) {
+    for (size_t other = 0; other < model.FieldCount(); ++other)
+        if (other != field && model.Field(other).label == model.Field(field).label) return true;
+    return false;
+}
+
+}  // namespace
+
+QWidget* CBitFieldDialog::MakeField(size_t field, QWidget* parent) {
+    QWidget* widget = MakeFieldWidget(field, parent);
+    // Two fields of one name are told apart by their bits.
+    const QString bits = BitsText(m_model.Field(field));
+    widget->setToolTip(bits);
+    if (LabelRepeats(m_model, field))
+        widget->setAccessibleName(QStringLiteral("%1 (%2)").arg(Qs(m_model.Field(field).label), bits));
+    return widget;
+}
+
+QWidget* CBitFieldDialog::MakeFieldWidget(size_t field, QWidget* parent) {
     const BitField& f = m_model.Field(field);
     if (f.kind == FieldKind::Hex || f.kind == FieldKind::Shown) {
-        auto* row = new QWidget(this);
+        auto* row = new QWidget(parent);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         auto* edit = new QLineEdit(row);
@@ -83,7 +123,7 @@ QWidget* CBitFieldDialog::MakeField(size_t field) {
         return row;
     }
     if (f.kind == FieldKind::Radio) {
-        auto* box = new QGroupBox(Qs(f.label), this);
+        auto* box = new QGroupBox(Qs(f.label), parent);
         auto* v = new QVBoxLayout(box);
         for (size_t c = 0; c < f.choices.size(); ++c) {
             auto* radio = new QRadioButton(Qs(f.choices[c].label), box);
@@ -97,7 +137,7 @@ QWidget* CBitFieldDialog::MakeField(size_t field) {
         }
         return box;
     }
-    auto* check = new QCheckBox(Qs(f.label), this);
+    auto* check = new QCheckBox(Qs(f.label), parent);
     connect(check, &QCheckBox::clicked, this, [this, field] {
         m_model.Click(field);
         Sync();  // a status bit gets its state back
@@ -119,6 +159,13 @@ void CBitFieldDialog::Sync() {
             m_buttons[i][c]->setChecked(on);
         }
     }
+}
+
+void CBitFieldDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    FitToRoom(this, m_scroll);
 }
 
 void CBitFieldDialog::accept() {

@@ -22,13 +22,19 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QWidget* MakeField(size_t field);
+    QWidget* MakeField(size_t field, QWidget* parent);
+    QWidget* MakeFieldWidget(size_t field, QWidget* parent);
     void Sync();
 
     BitFieldModel& m_model;
     std::vector<std::vector<QAbstractButton*>> m_buttons;
     std::vector<QLineEdit*> m_edits;
+    class QScrollArea* m_scroll = nullptr;
+    bool m_shown = false;
 };
 
 // Runs the dialog modally; the dialog's value after OK, nothing after Cancel.

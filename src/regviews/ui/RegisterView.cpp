@@ -14,29 +14,54 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <map>
 
+#include "app/ui/DialogButtons.h"
+#include "app/ui/WindowFit.h"
 #include "regviews/ui/BitFieldDialog.h"
 
 namespace {
 
 QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-constexpr int kRowsPerColumn = 20;       // a longer list of rows continues in a second column
-constexpr int kSectionsPerLine = 2;
 constexpr int kFieldPaddingChars = 2;
-constexpr int kScrollSlack = 4;           // the scroll area's frame
 constexpr int kSizeChars = 13;          // 4,294,967,296
-constexpr int kColumnsPerRow = 5;        // offset, label, field, controls, details
-constexpr double kMaxScreenShare = 0.85;  // of the screen's height before the form scrolls
+constexpr int kColumnsPerRow = 5;        // offset, label, field, details, controls
+constexpr int kDetailsMnemonics = 7;  // the letters of "Details"
+// The hooks word bits of a register's low byte: its values give every wording.
+constexpr uint32_t kDescribedValues = 0x100;
 
-enum Column { OffsetColumn, LabelColumn, FieldColumn, ControlsColumn, DetailsColumn };
+// How the rows are arranged: a long list of rows continues in further
+// columns, and group boxes stand side by side, while the form fits the
+// screen's width; otherwise they go one below the other and the form scrolls.
+struct FormShape {
+    int rowsPerColumn;
+    int sectionsPerLine;
+};
+constexpr int kRowsPerColumn = 20;
+constexpr int kSectionsPerLine = 2;
+constexpr int kOneColumn = std::numeric_limits<int>::max();
+constexpr std::array<FormShape, 3> kShapes{{{kRowsPerColumn, kSectionsPerLine}, {kRowsPerColumn, 1}, {kOneColumn, 1}}};
+
+// A Details button stands right beside the field it opens.
+enum Column { OffsetColumn, LabelColumn, FieldColumn, DetailsColumn, ControlsColumn };
+
+// A control made of a caption and its widget keeps to its own width.
+QWidget* CaptionedBox(QWidget* parent, QHBoxLayout*& row) {
+    auto* box = new QWidget(parent);
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
 
 }  // namespace
 
@@ -54,11 +79,30 @@ CRegisterView::~CRegisterView() = default;
 
 void CRegisterView::BuildForm() {
     auto* outer = new QVBoxLayout(this);
+    const QWidget* where = parentWidget() ? parentWidget() : this;
+    const int room = WindowRoom(where).width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                     outer->contentsMargins().left() - outer->contentsMargins().right();
+    QWidget* form = nullptr;
+    for (const FormShape& shape : kShapes) {
+        delete form;
+        form = MakeForm(shape.rowsPerColumn, shape.sectionsPerLine);
+        form->ensurePolished();
+        form->layout()->activate();
+        if (form->sizeHint().width() <= room) break;
+    }
+    m_scroll = MakeFormScroller(form, this);
+    outer->addWidget(m_scroll);
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    AddButtons(buttons);
+}
+
+QWidget* CRegisterView::MakeForm(int rowsPerColumn, int sectionsPerLine) {
+    m_rows.assign(m_model->RowCount(), {});
     auto* form = new QWidget;
     auto* formLayout = new QVBoxLayout(form);
-
-    // Rows without a section first, in columns of kRowsPerColumn; then one
-    // group box per section, kSectionsPerLine to a line.
+    // Rows without a section first; then one group box per section. A long
+    // list of rows continues in a further column.
     auto* plain = new QGridLayout;
     formLayout->addLayout(plain);
     auto* sections = new QGridLayout;
@@ -68,43 +112,47 @@ void CRegisterView::BuildForm() {
     for (size_t row = 0; row < m_model->RowCount(); ++row) {
         const std::string_view section = m_model->Row(row).section;
         if (section.empty()) {
-            MakeRow(row, form, plain, plainRows % kRowsPerColumn, plainRows / kRowsPerColumn * kColumnsPerRow);
+            MakeRow(row, form, plain, plainRows % rowsPerColumn, plainRows / rowsPerColumn * kColumnsPerRow);
             ++plainRows;
             continue;
         }
         if (!boxes.count(section)) {
             auto* box = new QGroupBox(Qs(section), form);
             const int index = static_cast<int>(boxes.size());
-            sections->addWidget(box, index / kSectionsPerLine, index % kSectionsPerLine, Qt::AlignTop);
+            sections->addWidget(box, index / sectionsPerLine, index % sectionsPerLine, Qt::AlignTop);
             boxes[section] = {new QGridLayout(box), 0};
         }
         auto& [grid, lines] = boxes[section];
-        MakeRow(row, grid->parentWidget(), grid, lines++, 0);
+        MakeRow(row, grid->parentWidget(), grid, lines % rowsPerColumn, lines / rowsPerColumn * kColumnsPerRow);
+        ++lines;
     }
+    // Room to spare goes to the right of every grid, so that a button stays beside its field.
+    plain->setColumnStretch(plain->columnCount(), 1);
+    sections->setColumnStretch(sections->columnCount(), 1);
+    for (auto& [name, box] : boxes) box.first->setColumnStretch(box.first->columnCount(), 1);
     formLayout->addStretch();
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(form);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll = scroll;
-    FitScrollArea();
-    outer->addWidget(scroll);
-    auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    AddButtons(buttons);
+    GiveDetailsMnemonics();
+    return form;
 }
 
-// The whole width of the form, and as much of its height as the screen allows.
-void CRegisterView::FitScrollArea() {
-    QWidget* form = m_scroll->widget();
-    form->ensurePolished();
-    if (form->layout()) form->layout()->activate();
-    const QSize wanted = form->sizeHint();
-    const int maxHeight = static_cast<int>((screen() ? screen()->availableGeometry().height() : wanted.height()) * kMaxScreenShare);
-    m_scroll->setMinimumSize(wanted.width() + m_scroll->verticalScrollBar()->sizeHint().width() + kScrollSlack,
-                             std::min(wanted.height(), maxHeight));
+// The Details buttons of one group box answer to different letters of their
+// text; those outside the boxes follow on from the letters the boxes use.
+void CRegisterView::GiveDetailsMnemonics() {
+    std::map<std::string_view, int> inSection;
+    int mostInASection = 0;
+    for (size_t pass = 0; pass < 2; ++pass) {
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            const RegisterRow& r = m_model->Row(row);
+            const bool boxed = !r.section.empty();
+            if (!m_rows[row].details || !r.part.Whole() || boxed != (pass == 0)) continue;
+            int& ordinal = boxed ? inSection[r.section] : mostInASection;
+            QString text = tr("Details...");
+            if (ordinal < kDetailsMnemonics) text.insert(ordinal, QLatin1Char('&'));
+            m_rows[row].details->setText(text);
+            ++ordinal;
+            if (boxed) mostInASection = std::max(mostInASection, ordinal);
+        }
+    }
 }
 
 QWidget* CRegisterView::MakeRow(size_t row, QWidget* parent, QGridLayout* grid, int line, int first) {
@@ -160,9 +208,8 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
             return check;
         }
         case ControlKind::Radio: {
-            auto* box = new QWidget(parent);
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
+            QHBoxLayout* h = nullptr;
+            QWidget* box = CaptionedBox(parent, h);
             for (size_t i = 0; i < c.choices.size(); ++i) {
                 auto* radio = new QRadioButton(Qs(c.choices[i].label), box);
                 radio->setAutoExclusive(false);  // a code without a button leaves all of them off
@@ -173,9 +220,8 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
             return box;
         }
         case ControlKind::Combo: {
-            auto* box = new QWidget(parent);
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
+            QHBoxLayout* h = nullptr;
+            QWidget* box = CaptionedBox(parent, h);
             auto* combo = new QComboBox(box);
             for (const Choice& choice : c.choices) combo->addItem(Qs(choice.label));
             connect(combo, &QComboBox::activated, this, [choose](int index) { choose(index); });
@@ -192,11 +238,15 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
             return button;
         }
         case ControlKind::Text: {
-            auto* box = new QWidget(parent);
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
+            QHBoxLayout* h = nullptr;
+            QWidget* box = CaptionedBox(parent, h);
             auto* text = new QLabel(box);
             text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            // As wide as its longest wording, so that a new value moves nothing beside it.
+            int widest = 0;
+            for (uint32_t value = 0; c.describe && value < kDescribedValues; ++value)
+                widest = std::max(widest, text->fontMetrics().size(0, Qs(c.describe(value))).width());
+            text->setMinimumWidth(widest);
             h->addWidget(new QLabel(Qs(c.label), box));
             h->addWidget(text);
             widgets.push_back(text);
@@ -204,9 +254,8 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
         }
         case ControlKind::Digits:
         case ControlKind::SizeText: {
-            auto* box = new QWidget(parent);
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
+            QHBoxLayout* h = nullptr;
+            QWidget* box = CaptionedBox(parent, h);
             auto* text = new QLineEdit(box);
             text->setReadOnly(true);
             text->setFocusPolicy(Qt::NoFocus);
@@ -222,23 +271,20 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
 }
 
 void CRegisterView::AddButtons(QBoxLayout* layout) {
-    const auto add = [this, layout](const QString& text, std::function<ViewAction()> action) {
+    const auto make = [this](const QString& text, std::function<ViewAction()> action) {
         auto* button = new QPushButton(text, this);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, action] { Run(action()); });
-        layout->addWidget(button);
         m_buttons.push_back(button);
         return button;
     };
-    layout->addStretch();
-    const bool deferred = m_model->Group().protocol == EditProtocol::Deferred;
-    if (!deferred) add(tr("&Refresh"), [this] { return m_protocol->Refresh(); });
-    m_ok = add(tr("OK"), [this] { return m_protocol->Ok(); });
-    add(tr("Cancel"), [this] { return m_protocol->Cancel(); });
-    if (deferred) {
-        add(tr("A&pply"), [this] { return m_protocol->Apply(); });
-        if (m_model->Group().hasRefresh) add(tr("&Refresh"), [this] { return m_protocol->Refresh(); });
-    }
+    std::vector<QPushButton*> actions;
+    if (m_model->Group().protocol == EditProtocol::Deferred)
+        actions.push_back(make(tr("A&pply"), [this] { return m_protocol->Apply(); }));
+    if (m_model->Group().hasRefresh) actions.push_back(make(tr("&Refresh"), [this] { return m_protocol->Refresh(); }));
+    m_ok = make(tr("OK"), [this] { return m_protocol->Ok(); });
+    QPushButton* cancel = make(tr("Cancel"), [this] { return m_protocol->Cancel(); });
+    AddButtonRow(layout, actions, m_ok, cancel);
 }
 
 QPushButton* CRegisterView::Button(std::string_view text) const {
@@ -365,11 +411,12 @@ void CRegisterView::showEvent(QShowEvent* event) {
     if (m_shown) return;
     m_shown = true;
     // Styles settle the buttons' sizes only now.
-    FitScrollArea();
-    adjustSize();
+    FitToRoom(this, m_scroll);
     // A write-through view opens centred over its owner.
-    if (m_model->Group().protocol == EditProtocol::WriteThrough && parentWidget())
+    if (m_model->Group().protocol == EditProtocol::WriteThrough && parentWidget()) {
         move(parentWidget()->window()->geometry().center() - rect().center());
+        KeepInRoom(this);
+    }
 }
 
 QWidget* MakeRegisterView(const RegisterGroup& group, DeviceContext& ctx, QWidget* owner) {

@@ -55,11 +55,13 @@ private:
     };
 
     void BuildForm();
+    // The form with its rows and group boxes arranged so.
+    QWidget* MakeForm(int rowsPerColumn, int sectionsPerLine);
+    void GiveDetailsMnemonics();
     // Puts the row's widgets on `line` of the grid from column `first` on.
     QWidget* MakeRow(size_t row, QWidget* parent, class QGridLayout* grid, int line, int first);
     QWidget* MakeControl(size_t row, size_t control, QWidget* parent);
     void AddButtons(class QBoxLayout* layout);
-    void FitScrollArea();
     void Sync();
     void Run(const ViewAction& action);
     void OpenDetails(size_t row);
