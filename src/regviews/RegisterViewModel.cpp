@@ -105,6 +105,13 @@ uint32_t RegisterViewModel::ClearedByOne(uint32_t offset) const {
     return bits;
 }
 
+uint32_t RegisterViewModel::ClearedByOneAsShown(uint32_t offset) const {
+    uint32_t bits = 0;
+    for (const RegisterRow& r : m_group.rows)
+        if (r.offset == offset) bits |= r.clearedByOneAsShown;
+    return bits;
+}
+
 std::string RegisterViewModel::DialogTitle(size_t row) const {
     std::string title(Row(row).dialogTitle);
     if (const size_t at = title.find(kLabelPlaceholder); at != std::string::npos)

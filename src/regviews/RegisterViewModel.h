@@ -56,6 +56,8 @@ public:
 
     // The status bits of the dword at `offset` that every write inverts.
     uint32_t ClearedByOne(uint32_t offset) const;
+    // The status bits of the dword at `offset` that go out as shown when changed and as 0 when not.
+    uint32_t ClearedByOneAsShown(uint32_t offset) const;
     // The title the row gives its detail dialog; empty for the layout's own.
     std::string DialogTitle(size_t row) const;
 
