@@ -22,7 +22,7 @@ public:
 private:
     CChipAccess& Access();
     bool LoadStepInto(const LoadStep& step, RegisterCopy& copy);
-    static void File(RegisterCopy& copy, RegisterSpace space, uint32_t offset, uint32_t value);
+    static void FileFirst(RegisterCopy& copy, RegisterSpace space, uint32_t offset, uint32_t value);
 
     DeviceContext& m_ctx;
 };

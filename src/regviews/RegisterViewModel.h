@@ -74,6 +74,9 @@ public:
     static uint32_t WithControlBits(const BitControl& control, uint32_t value, uint32_t code);
 
 private:
+    // The bits the rows of the dword at `offset` name in one of their masks.
+    uint32_t RowBitsAt(uint32_t offset, uint32_t RegisterRow::*bits) const;
+
     const RegisterGroup& m_group;
     DeviceContext& m_ctx;
     RegisterIo m_io;
