@@ -103,7 +103,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     options.simulatedChips = {Chip6271, Chip6273, ChipQ620, Chip6275};
     bool answered = false;
     DownloadRequestOptions download;
-    bool downloadGiven = false, targetGiven = false, typeGiven = false, flashSwitches = false;
+    bool downloadGiven = false, targetGiven = false, typeGiven = false, flashSwitches = false, resetGiven = false;
     ReadFlashOptions readFlash;
     bool readFlashGiven = false, offsetGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -148,9 +148,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             downloadGiven |= arg == "--download";
             targetGiven |= arg == "--to";
             typeGiven |= arg == "--type";
-        } else if (arg == "--reset-iop" || arg == "--no-verify") {
-            if (arg == "--reset-iop") download.resetIop = true;
-            else download.verify = false;
+        } else if (arg == "--reset-iop" || arg == "--no-reset-iop" || arg == "--no-verify") {
+            // --reset-iop is the default; scripts written before that still give it.
+            if (arg == "--no-verify") {
+                download.verify = false;
+            } else {
+                const bool reset = arg == "--reset-iop";
+                if (resetGiven && download.resetIop != reset)
+                    return {std::nullopt, "--reset-iop and --no-reset-iop exclude each other"};
+                download.resetIop = reset;
+                resetGiven = true;
+            }
             flashSwitches = true;
         } else if (arg == "--read-flash" || arg == "--offset") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, arg + " needs a value"};
@@ -190,7 +198,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!options.simStateDir.empty() && !options.simulate) return {std::nullopt, "--sim-state needs --simulate"};
     if (options.registerBits && !options.registers) return {std::nullopt, "--bits needs --registers"};
     if (flashSwitches && !(downloadGiven && download.toFlash))
-        return {std::nullopt, "--reset-iop and --no-verify go with --download ... --to flash"};
+        return {std::nullopt, "--reset-iop, --no-reset-iop and --no-verify go with --download ... --to flash"};
     if (readFlashGiven) {
         if (downloadGiven || options.list || options.console || options.registers || eepromRead || eepromWrite)
             return {std::nullopt, "--read-flash excludes --download, --list, --console, --registers and the EEPROM options"};
@@ -237,8 +245,9 @@ std::string UsageText(const std::string& program) {
            "    --type coff|elf|srec|binary the image type\n"
            "    --address HEX               load address (RAM) or offset (FLASH), where needed\n"
            "    --entry HEX                 entry point of a binary image for RAM\n"
-           "    --reset-iop                 hold the IOP in reset while the host programs\n"
-           "                                its FLASH, and restart it afterwards\n"
+           "    --no-reset-iop              leave the IOP running while the host programs\n"
+           "                                its FLASH (by default it is held in reset and\n"
+           "                                restarted afterwards; --reset-iop says so)\n"
            "    --no-verify                 do not read programmed FLASH back to compare\n"
            "                     --yes answers the FLASH warning; Ctrl-C cancels\n"
            "  --read-flash FILE  read the board's FLASH into FILE and exit, no windows; with\n"

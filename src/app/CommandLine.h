@@ -15,7 +15,7 @@ struct DownloadRequestOptions {
     ImageFormat type = ImageNone;
     std::optional<std::string> address;  // as typed; the workflow checks it
     std::optional<std::string> entry;
-    bool resetIop = false;  // the view's "Reset I&OP after download" for PCI FLASH programming
+    bool resetIop = true;   // the view's "Reset I&OP after download" for PCI FLASH programming, checked as it opens
     bool verify = true;     // read programmed FLASH back and compare
 };
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kUnsupportedAccess = "ERROR: Unsupported Flash Access Method - operation aborted.";
 constexpr const char* kNotRestored = "ERROR: Unable to restore QIV chip settings";
+constexpr const char* kIopVerifyNotDone = "Verify: not done — the IOP did not answer after its reset";
 
 }  // namespace
 
@@ -62,12 +63,23 @@ bool FlashProgrammer::ProgramDirect(std::span<const uint8_t> image, uint32_t off
 bool FlashProgrammer::ProgramByIop(std::span<const uint8_t> image, uint32_t offset) {
     IopFlash iop(m_ctx, m_status);
     if (!iop.IopProgramFlash(image, offset, m_ctx.m_device.flashType)) return false;
-    if (m_options.verify) {
-        std::vector<uint8_t> readBack(image.size());
-        if (!iop.IopReadFlash(readBack, offset) || !ReportVerify(m_status, image, readBack, offset)) return false;
-    }
     m_status.AddMessage("IOP should now be resetting...\n");
-    return true;
+    return !m_options.verify || VerifyByIop(iop, image, offset);
+}
+
+// The IOP resets once it has programmed its FLASH, so the read-back waits
+// until it answers again. One that does not answer leaves the programming
+// unverified, not failed: the IOP reported it done.
+bool FlashProgrammer::VerifyByIop(IopFlash& iop, std::span<const uint8_t> image, uint32_t offset) {
+    m_status.ShowStatus("Waiting for IOP to answer after its reset....", true);
+    const auto iopBuffer = iop.AwaitReadService();
+    if (!iopBuffer) {
+        m_status.ShowStatus("", false);
+        m_status.AddMessage(kIopVerifyNotDone);
+        return true;
+    }
+    std::vector<uint8_t> readBack(image.size());
+    return iop.ReadThroughService(*iopBuffer, readBack, offset) && ReportVerify(m_status, image, readBack, offset);
 }
 
 bool FlashProgrammer::ReadFlash(uint32_t offset, std::span<uint8_t> buffer) {

@@ -81,6 +81,20 @@ bool IopFlash::IopReadFlash(std::span<uint8_t> buffer, uint32_t offset) {
         m_status.ShowStatus("", false);
         return false;
     }
+    return ReadThroughService(*iopBuffer, buffer, offset);
+}
+
+std::optional<uint32_t> IopFlash::AwaitReadService() {
+    for (unsigned poll = 0; poll < IopFlashTiming::kRestartPolls; ++poll) {
+        SetMailbox(fs::kRequestMailbox, fs::kRequest);
+        m_ctx.Api().QivRegisterDoorbellSet(m_ctx.m_hDevice, fs::kReadDoorbell);
+        m_ctx.Wait().SleepMs(IopFlashTiming::kRestartPollMs);
+        if (Mailbox(fs::kRequestMailbox) == fs::kAnswer) return Mailbox(fs::kBufferMailbox);
+    }
+    return std::nullopt;
+}
+
+bool IopFlash::ReadThroughService(uint32_t iopBuffer, std::span<uint8_t> buffer, uint32_t offset) {
     const auto length = static_cast<uint32_t>(buffer.size());
     m_status.ShowStatus("Waiting for IOP to perform FLASH read....", true);
     SetMailbox(fs::kOffsetMailbox, offset);
@@ -98,7 +112,7 @@ bool IopFlash::IopReadFlash(std::span<uint8_t> buffer, uint32_t offset) {
     m_status.ShowStatus("Reading FLASH data from IOP local memory....", true);
     bool faulted = false;
     const bool read = TransferInPieces(m_status, length, kReadingFlashStatus, [&](uint32_t done, uint32_t bytes) {
-        faulted = m_ctx.Api().QivBusIopRead(m_ctx.m_hDevice, 0, *iopBuffer + done, 1, buffer.data() + done, bytes,
+        faulted = m_ctx.Api().QivBusIopRead(m_ctx.m_hDevice, 0, iopBuffer + done, 1, buffer.data() + done, bytes,
                                             QivWidth32) != kQivSuccess;
         return !faulted;
     });

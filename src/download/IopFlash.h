@@ -10,6 +10,7 @@
 #include <span>
 
 #include "access/DeviceContext.h"
+#include "download/PciDownload.h"
 #include "serial/TransferStatus.h"
 
 struct IopFlashTiming {
@@ -20,6 +21,10 @@ struct IopFlashTiming {
     static constexpr unsigned kProgramPollMs = 1000;
     static constexpr unsigned kReadPolls = 128;
     static constexpr unsigned kReadPollMs = 200;
+    // An IOP that resets after programming is waited for as a PCI download
+    // waits for the monitor after its reset.
+    static constexpr unsigned kRestartPolls = PciDownloadTiming::kPolls;
+    static constexpr unsigned kRestartPollMs = PciDownloadTiming::kPollMs;
 };
 
 class IopFlash {
@@ -30,6 +35,12 @@ public:
     std::optional<uint32_t> IopRequest(uint32_t doorbellCode);
     bool IopProgramFlash(std::span<const uint8_t> image, uint32_t offset, uint32_t flashType);
     bool IopReadFlash(std::span<uint8_t> buffer, uint32_t offset);
+    // Asks for the reading service until the IOP answers, as long as an IOP
+    // takes to come back from a reset; its buffer address, or nothing.
+    // Reports nothing.
+    std::optional<uint32_t> AwaitReadService();
+    // Reads the FLASH through a reading service that has answered with its buffer.
+    bool ReadThroughService(uint32_t iopBuffer, std::span<uint8_t> buffer, uint32_t offset);
 
 private:
     uint32_t Mailbox(uint32_t n) const;

@@ -18,11 +18,20 @@ CChipAccess& RegisterIo::Access() {
 
 bool RegisterIo::Load(std::span<const LoadStep> plan, RegisterCopy& copy) {
     // A failed step leaves the copy as it was.
-    RegisterCopy loaded = copy;
+    RegisterCopy loaded;
     for (const LoadStep& step : plan)
         if (!LoadStepInto(step, loaded)) return false;
     copy = loaded;
     return true;
+}
+
+// Each register keeps the value of the first step that reads it. Over the
+// serial link a block runs on consecutively from its first register's local
+// address, so a later block that runs over a register read before by its own
+// address (the bridges' mailboxes 0 and 1, which the local side sees apart
+// from the rest) holds there whatever follows on the local bus.
+void RegisterIo::FileFirst(RegisterCopy& copy, RegisterSpace space, uint32_t offset, uint32_t value) {
+    if (!copy.Has(space, offset)) copy.Set(space, offset, value);
 }
 
 bool RegisterIo::LoadStepInto(const LoadStep& step, RegisterCopy& copy) {
@@ -33,27 +42,27 @@ bool RegisterIo::LoadStepInto(const LoadStep& step, RegisterCopy& copy) {
             std::vector<uint32_t> buffer(step.count / kDwordBytes);
             if (access.RegisterReadAll(m_ctx.m_hDevice, step.offset, step.count, buffer.data()) != kSuccess) return false;
             for (size_t i = 0; i < buffer.size(); ++i)
-                copy.Set(RegisterSpace::Local, step.offset + static_cast<uint32_t>(i) * kDwordBytes, buffer[i]);
+                FileFirst(copy, RegisterSpace::Local, step.offset + static_cast<uint32_t>(i) * kDwordBytes, buffer[i]);
             return true;
         }
         case LoadCall::PciConfigReadAll: {
             std::array<uint32_t, kPciConfigDwords> image{};
             if (access.PciConfigReadAll(device.busNumber, device.slotNumber, image.data()) != kSuccess) return false;
             for (size_t i = 0; i < image.size(); ++i)
-                copy.Set(RegisterSpace::PciConfig, static_cast<uint32_t>(i) * kDwordBytes, image[i]);
+                FileFirst(copy, RegisterSpace::PciConfig, static_cast<uint32_t>(i) * kDwordBytes, image[i]);
             return true;
         }
         case LoadCall::PciConfigRead: {
             uint32_t value = 0;
             if (access.PciConfigRead(device.busNumber, device.slotNumber, step.offset, value) != kSuccess) return false;
-            copy.Set(RegisterSpace::PciConfig, step.offset, value);
+            FileFirst(copy, RegisterSpace::PciConfig, step.offset, value);
             return true;
         }
         case LoadCall::CpuRegisterRead:
             for (uint32_t index = step.offset; index < step.offset + step.count; ++index) {
                 uint32_t value = 0;
                 if (access.CpuRegisterRead(static_cast<uint8_t>(index), value) != kSuccess) return false;
-                copy.Set(RegisterSpace::Cpu, index, value);
+                FileFirst(copy, RegisterSpace::Cpu, index, value);
             }
             return true;
     }

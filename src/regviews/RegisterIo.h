@@ -13,7 +13,8 @@ class RegisterIo {
 public:
     explicit RegisterIo(DeviceContext& ctx) : m_ctx(ctx) {}
 
-    // Runs every step of the plan into the copy; false at the first failure.
+    // Runs every step of the plan into a fresh copy; false at the first
+    // failure, which leaves the copy as it was.
     bool Load(std::span<const LoadStep> plan, RegisterCopy& copy);
     bool Write(RegisterSpace space, uint32_t offset, uint32_t value);
     bool Read(RegisterSpace space, uint32_t offset, uint32_t& value);
@@ -21,6 +22,7 @@ public:
 private:
     CChipAccess& Access();
     bool LoadStepInto(const LoadStep& step, RegisterCopy& copy);
+    static void FileFirst(RegisterCopy& copy, RegisterSpace space, uint32_t offset, uint32_t value);
 
     DeviceContext& m_ctx;
 };

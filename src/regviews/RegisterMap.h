@@ -101,6 +101,10 @@ struct RegisterRow {
     // dword inverts them, so a bit written as shown leaves the chip alone
     // and a bit the user turned from 1 to 0 clears it.
     uint32_t clearedByOne = 0;
+    // Status bits that writing 1 clears but that the row writes as shown: a
+    // bit the entry changed goes out as entered, a bit left as loaded as 0,
+    // so that no write, changed or not, clears a status the user did not touch.
+    uint32_t clearedByOneAsShown = 0;
     // The detail dialog's title when the row names it; "%s" takes the offset label.
     std::string_view dialogTitle = {};
     bool noField = false;  // the value is decoded by the row's controls, not shown as a number

@@ -98,11 +98,17 @@ bool RegisterViewModel::ControlEnabled(size_t row, size_t control) const {
     return !value || (*value & (1u << c.enabledWhileClear)) == 0;
 }
 
-uint32_t RegisterViewModel::ClearedByOne(uint32_t offset) const {
-    uint32_t bits = 0;
+uint32_t RegisterViewModel::RowBitsAt(uint32_t offset, uint32_t RegisterRow::*bits) const {
+    uint32_t all = 0;
     for (const RegisterRow& r : m_group.rows)
-        if (r.offset == offset) bits |= r.clearedByOne;
-    return bits;
+        if (r.offset == offset) all |= r.*bits;
+    return all;
+}
+
+uint32_t RegisterViewModel::ClearedByOne(uint32_t offset) const { return RowBitsAt(offset, &RegisterRow::clearedByOne); }
+
+uint32_t RegisterViewModel::ClearedByOneAsShown(uint32_t offset) const {
+    return RowBitsAt(offset, &RegisterRow::clearedByOneAsShown);
 }
 
 std::string RegisterViewModel::DialogTitle(size_t row) const {

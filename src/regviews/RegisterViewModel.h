@@ -56,6 +56,8 @@ public:
 
     // The status bits of the dword at `offset` that every write inverts.
     uint32_t ClearedByOne(uint32_t offset) const;
+    // The status bits of the dword at `offset` that go out as shown when changed and as 0 when not.
+    uint32_t ClearedByOneAsShown(uint32_t offset) const;
     // The title the row gives its detail dialog; empty for the layout's own.
     std::string DialogTitle(size_t row) const;
 
@@ -72,6 +74,9 @@ public:
     static uint32_t WithControlBits(const BitControl& control, uint32_t value, uint32_t code);
 
 private:
+    // The bits the rows of the dword at `offset` name in one of their masks.
+    uint32_t RowBitsAt(uint32_t offset, uint32_t RegisterRow::*bits) const;
+
     const RegisterGroup& m_group;
     DeviceContext& m_ctx;
     RegisterIo m_io;

@@ -1,5 +1,7 @@
 #include "regviews/WriteThroughProtocol.h"
 
+#include "access/ParseHex.h"
+
 namespace {
 
 constexpr uint32_t kIoSpaceBit = 1u << 0;
@@ -17,8 +19,11 @@ bool WriteThroughProtocol::WriteRowValue(size_t row, uint32_t value) {
     const RegisterRow& r = m_model.Row(row);
     const uint32_t mask = r.commitMask ? r.commitMask : r.part.Mask();
     const uint32_t dword = ApplyRangeRule(row, (m_model.CopyDword(row) & ~mask) | ((value << r.part.shift) & mask));
-    // Status bits cleared by writing 1 go out inverted; the copy keeps them as shown.
-    if (!m_model.Io().Write(m_model.Group().space, r.offset, dword ^ m_model.ClearedByOne(r.offset))) return false;
+    // Status bits cleared by writing 1 go out inverted, or as shown where the
+    // entry changed them and as 0 where it did not; the copy keeps them as shown.
+    const uint32_t untouched = m_model.ClearedByOneAsShown(r.offset) & ~(dword ^ m_model.CopyDword(row));
+    const uint32_t written = (dword ^ m_model.ClearedByOne(r.offset)) & ~untouched;
+    if (!m_model.Io().Write(m_model.Group().space, r.offset, written)) return false;
     m_model.Copy().Set(m_model.Group().space, r.offset, dword);
     return true;
 }
@@ -27,13 +32,19 @@ void WriteThroughProtocol::Commit(size_t row) {
     if (!m_model.Editable(row)) return;
     const RegisterRow& r = m_model.Row(row);
     const auto entered = m_model.TextValue(row);
-    if (!entered || *entered == m_model.CopyValue(row)) return;
+    if (!entered || (*entered == m_model.CopyValue(row) && !WritesUnchanged())) return;
     const bool serial = m_model.Context().m_mode == ModeSerial;
     if (!serial && ((*entered ^ m_model.CopyValue(row)) & r.lockedOutsideSerial)) return;
     if (WriteRowValue(row, *entered)) return;
     const bool part = !r.part.Whole();
     m_model.Say(part ? m_model.Group().messages.partWriteFailed : m_model.Group().messages.commitFailed, r.offset);
     m_model.SetText(row, m_model.CopyText(row));
+}
+
+bool WriteThroughProtocol::WritesUnchanged() const {
+    // A configuration field is written whether or not it changed; its status
+    // bits that writing 1 clears keep an unchanged write from clearing them.
+    return m_model.Group().space == RegisterSpace::PciConfig;
 }
 
 ViewAction WriteThroughProtocol::EnterOnField(size_t row) {
@@ -50,6 +61,12 @@ void WriteThroughProtocol::FieldLeft(size_t row) { Commit(row); }
 ViewAction WriteThroughProtocol::ControlChosen(size_t row, size_t control, int choice) {
     const BitControl& c = m_model.Row(row).controls[control];
     if (c.indicator || c.kind == ControlKind::Text) return {};
+    // A configuration control writes its field's dword as last loaded or
+    // committed, but not while the field beside it holds no number.
+    if (m_model.Group().space == RegisterSpace::PciConfig && m_model.Editable(row) && !m_model.TextValue(row)) {
+        m_model.Say(kNonHexMessage);
+        return {};
+    }
     uint32_t value = m_model.CopyValue(row);
     if (c.kind == ControlKind::Button) {
         // Sets the command bit; every other bit goes back as loaded.
@@ -80,7 +97,7 @@ ViewAction WriteThroughProtocol::DetailsClosed(size_t row, std::optional<uint32_
     const RegisterRow& r = m_model.Row(row);
     const bool merged = !(r.part.Whole() && m_model.Group().space == RegisterSpace::Local);
     const ViewMessages& messages = m_model.Group().messages;
-    if (merged && accepted && *accepted != m_model.CopyValue(row) && !WriteRowValue(row, *accepted))
+    if (merged && accepted && (*accepted != m_model.CopyValue(row) || WritesUnchanged()) && !WriteRowValue(row, *accepted))
         m_model.Say(messages.dialogWriteFailed.empty() ? messages.partWriteFailed : messages.dialogWriteFailed, r.offset);
     return Refresh();
 }

@@ -18,11 +18,13 @@ public:
     ViewAction Ok() override;
     ViewAction Cancel() override { return {.close = true}; }
 
-    // Writes the field's value when it differs from the copy; the field shows
-    // the copy again when the write fails. Invalid text writes nothing.
+    // Writes the field's value when it differs from the copy, and always in
+    // configuration space; the field shows the copy again when the write
+    // fails. Invalid text writes nothing.
     void Commit(size_t row);
 
 private:
+    bool WritesUnchanged() const;
     // Writes the row's dword with `value` in the row's bits; the copy takes it on success.
     bool WriteRowValue(size_t row, uint32_t value);
     uint32_t ApplyRangeRule(size_t row, uint32_t dword) const;

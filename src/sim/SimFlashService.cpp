@@ -28,7 +28,7 @@ bool SimFlashService::InFlash(uint32_t offset, uint32_t count) const {
 void SimFlashService::PciWrote(uint32_t offset) {
     SimChip& chip = m_board.Chip();
     const auto doorbell = chip.Layout().pciToLocalDoorbell;
-    if (m_absent || offset != doorbell || m_job) return;  // a busy monitor takes no rings
+    if (m_absent || Restarting() || offset != doorbell || m_job) return;  // a busy monitor takes no rings
     const uint32_t code = chip.Register(*doorbell);
     if (code != fs::kProgramDoorbell && code != fs::kReadDoorbell) return;
     const bool request = Mailbox(fs::kRequestMailbox) == fs::kRequest;
@@ -173,9 +173,20 @@ bool SimFlashService::ReadAll(const Job& job) {
 
 void SimFlashService::Finish(bool done) {
     const bool forHost = m_job && m_job->forHost;
+    const bool programmed = m_job && m_job->part;
     m_job.reset();
     m_lastDone = done;
-    if (forHost) Report(done);
+    if (!forHost) return;
+    Report(done);
+    if (programmed && m_restartTime) {
+        m_backAt = m_clock() + *m_restartTime;
+        m_answered = false;
+    }
+}
+
+bool SimFlashService::Restarting() {
+    if (m_backAt && m_clock() >= *m_backAt) m_backAt.reset();
+    return m_backAt.has_value();
 }
 
 void SimFlashService::Report(bool done) {

@@ -39,6 +39,10 @@ public:
     void SetNeverFinishes(bool never) { m_neverFinishes = never; }
     // The service does not answer at all (a monitor without it).
     void SetAbsent(bool absent) { m_absent = absent; }
+    // The monitor resets once it has programmed the FLASH for the host and
+    // answers again only after `time`; by default it keeps running.
+    void SetRestartAfterProgramming(std::optional<std::chrono::milliseconds> time) { m_restartTime = time; }
+    static constexpr std::chrono::hours kNeverAgain{24 * 365};
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     // The chip's hooks; the caller holds the board's lock.
@@ -84,6 +88,7 @@ private:
     bool ReadAll(const Job& job);
     // Ends the job; the host's is reported in the mailboxes.
     void Finish(bool done);
+    bool Restarting();
     void Report(bool done);
     void Cycle(uint32_t base, uint8_t command);
 
@@ -93,6 +98,8 @@ private:
     Clock m_clock = [] { return std::chrono::steady_clock::now(); };
     bool m_neverFinishes = false;
     bool m_absent = false;
+    std::optional<std::chrono::milliseconds> m_restartTime;
+    std::optional<std::chrono::steady_clock::time_point> m_backAt;  // when a restarting monitor answers again
     bool m_answered = false;  // a request was answered; the next ring is the work
     std::optional<Job> m_job;
     bool m_lastDone = false;  // how the last job ended

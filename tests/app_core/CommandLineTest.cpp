@@ -41,6 +41,22 @@ TEST(CommandLine, DownloadOptions) {
     EXPECT_TRUE(r.options->answerYes);
 }
 
+// FLASH programming resets the IOP unless told not to, as the window's box
+// is checked when it opens; --reset-iop stays accepted.
+TEST(CommandLine, FlashProgrammingResetsTheIopByDefault) {
+    const std::vector<std::string> flash{"--download", "a.bin", "--to", "flash", "--type", "binary"};
+    const auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), flash.begin(), flash.end());
+        const auto r = ParseCommandLine(more);
+        EXPECT_TRUE(r.options && r.options->download) << r.error;
+        return r.options && r.options->download && r.options->download->resetIop;
+    };
+    EXPECT_TRUE(with({}));
+    EXPECT_TRUE(with({"--reset-iop"}));
+    EXPECT_FALSE(with({"--no-reset-iop"}));
+    EXPECT_FALSE(with({"--no-reset-iop", "--no-verify"}));
+}
+
 TEST(CommandLine, BitsGoWithTheRegisterListing) {
     const auto r = ParseCommandLine({"--simulate=6273", "--registers=9", "--bits"});
     ASSERT_TRUE(r.options);
@@ -85,6 +101,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"--eeprom-write="}, "--eeprom-write needs a file"},
         {{"--simulate", "--sim-state"}, "--sim-state needs a folder"},
         {{"--sim-state", "dir"}, "--sim-state needs --simulate"},
+        {{"--download", "a.bin", "--to", "flash", "--type", "binary", "--reset-iop", "--no-reset-iop"}, "exclude"},
+        {{"--download", "a.bin", "--to", "ram", "--type", "binary", "--no-reset-iop"}, "go with --download ... --to flash"},
     };
     for (const auto& c : cases) {
         const auto r = ParseCommandLine(c.args);

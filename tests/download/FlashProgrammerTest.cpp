@@ -216,6 +216,44 @@ TEST_F(FlashProgramming, IopServiceProgramsVerifiesAndReads) {
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
 }
 
+// A monitor that resets after programming answers only once it is back:
+// the read-back waits for it, after the reset message.
+class IopRestart : public FlashProgramming {
+protected:
+    // Programs through the IOP, which restarts for `restart` afterwards; the
+    // messages from the reset message on.
+    std::vector<std::string> ProgramAndRestart(std::chrono::milliseconds restart) {
+        board = &Open(ChipQ620);
+        board->Flash()->SetClock(time.Clock());
+        board->FlashService()->SetClock(time.Clock());
+        board->FlashService()->SetRestartAfterProgramming(restart);
+        EXPECT_TRUE(Programmer().ProgramFlash(image, 0x4000)) << ::testing::PrintToString(status.messages);
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), board->Flash()->Contents().begin() + 0x4000));
+        const auto resetting = std::find(status.messages.begin(), status.messages.end(), "IOP should now be resetting...\n");
+        EXPECT_NE(resetting, status.messages.end());
+        return {resetting, status.messages.end()};
+    }
+
+    SimBoard* board = nullptr;
+    const std::vector<uint8_t> image = Pattern(0x2000);
+};
+
+TEST_F(IopRestart, VerifyWaitsUntilTheIopAnswersAgain) {
+    const auto after = ProgramAndRestart(3s);
+    ASSERT_FALSE(after.empty());
+    EXPECT_THAT(after.back(), HasSubstr("Verify: OK"));
+    EXPECT_THAT(after, ::testing::Not(Contains(HasSubstr("ERROR"))));
+}
+
+TEST_F(IopRestart, AnIopThatDoesNotAnswerLeavesTheProgrammingUnverifiedNotFailed) {
+    const auto after = ProgramAndRestart(SimFlashService::kNeverAgain);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back(), "Verify: not done \u2014 the IOP did not answer after its reset");
+    EXPECT_THAT(after, ::testing::Not(Contains(HasSubstr("ERROR"))));
+    // Waited for as a PCI download waits for the monitor: every 200 ms, 41 times.
+    EXPECT_EQ(std::count(time.waits.begin(), time.waits.end(), IopFlashTiming::kRestartPollMs), IopFlashTiming::kRestartPolls);
+}
+
 TEST_F(FlashProgramming, IopServiceThatNeverFinishesTimesOutAfter128Seconds) {
     SimBoard& board = Open(ChipQ620);
     board.FlashService()->SetNeverFinishes(true);

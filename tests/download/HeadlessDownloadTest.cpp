@@ -213,8 +213,9 @@ TEST(HeadlessDownload, BinaryToFlashOnTheSimulatorIsVerifiedAndReadBack) {
     const std::string file = dir.Write("app.bin", Counting(5000, 3));
     const ProcessResult programmed = dir.Run(
         TARVIK_BINARY,
-        With({"--simulate=6273", "--yes"}, DownloadArgs(file, "flash", "binary", {"--address", "10000", "--reset-iop"})));
+        With({"--simulate=6273", "--yes"}, DownloadArgs(file, "flash", "binary", {"--address", "10000"})));
     EXPECT_EQ(programmed.status, 0) << programmed.err;
+    EXPECT_THAT(programmed.out, HasSubstr("Putting IOP CPU in reset if supported...\n")) << "the IOP is reset by default";
     EXPECT_THAT(programmed.out, HasSubstr("Flash ID: 014Fh\n"));
     EXPECT_THAT(programmed.out, HasSubstr("Verify: OK (CRC-32 "));
     EXPECT_THAT(programmed.out, HasSubstr("Resetting the IOP...\n"));
@@ -240,8 +241,10 @@ TEST(HeadlessDownload, FlashProgrammedInOneRunIsReadBackInTheNext) {
     const std::string state = dir.Path("state");
     const ProcessResult programmed = dir.Run(
         TARVIK_BINARY,
-        With({"--simulate=6273", "--sim-state", state, "--yes"}, DownloadArgs(file, "flash", "binary", {"--address", "0"})));
+        With({"--simulate=6273", "--sim-state", state, "--yes"},
+             DownloadArgs(file, "flash", "binary", {"--address", "0", "--no-reset-iop"})));
     ASSERT_EQ(programmed.status, 0) << programmed.out << programmed.err;
+    EXPECT_EQ(programmed.out.find("Putting IOP CPU in reset"), std::string::npos) << programmed.out;
 
     const ProcessResult read =
         dir.Run(TARVIK_BINARY, {"--simulate=6273", "--sim-state", state, "--read-flash", dir.Path("out.bin")});

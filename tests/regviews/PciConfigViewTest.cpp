@@ -49,13 +49,67 @@ TEST_F(BridgePci, OtherFieldsOfTheHotSwapDwordLeaveItsStatusAlone) {
     EXPECT_EQ(Config().Read(kHotSwap6273) & 0x00FF0000, kInsertion | kLed);
 }
 
-TEST_F(BridgePci, PowerManagementStatusIsWrittenAsShown) {
-    Config().Set(kPowerCsr, kPmeStatus);
-    Reopen();
-    Commit("Power Mgmt\nControl.Status", "8003");
-    EXPECT_THAT(Calls(), ElementsAre(ConfigCall("QivPciConfigRegisterWrite", "44, 8003")));
-    EXPECT_EQ(Config().Read(kPowerCsr), 0x3u);  // the chip took the 1 as a clear
+// The field shows the whole dword and writes bits 15:0 of the entry; the
+// PME status goes out as entered where the entry changed it and as 0 where it
+// did not, so no commit clears a status the user left alone.
+TEST_F(BridgePci, PowerManagementWritesTheLowHalfAndClearsNoUntouchedStatus) {
+    struct Case {
+        uint32_t loaded;
+        std::string entry;
+        std::string written;
+    };
+    for (const Case& c : {
+             Case{0xABCD8000, "00000003", "44, ABCD0003"},  // status turned off: written as entered
+             Case{0xABCD8000, "ABCD8003", "44, ABCD0003"},  // status left as shown: written as 0
+             Case{0xABCD8000, "ABCD8000", "44, ABCD0000"},  // unchanged, written all the same
+             Case{0xABCD0000, "8003", "44, ABCD8003"},      // status turned on: written as entered
+         }) {
+        SCOPED_TRACE(c.entry);
+        Config().Set(kPowerCsr, c.loaded);
+        Reopen();
+        EXPECT_EQ(model->Text(RowOf("Power Mgmt\nControl.Status")), Hex(c.loaded, 8));
+        Commit("Power Mgmt\nControl.Status", c.entry);
+        EXPECT_THAT(Calls(), ElementsAre(ConfigCall("QivPciConfigRegisterWrite", c.written)));
+        EXPECT_EQ(Config().Read(kPowerCsr) & kPmeStatus, c.loaded & kPmeStatus) << "the chip's status stays";
+    }
 }
+
+TEST_F(BridgePci, VpdAddressKeepsTheFlagBitsAboveIt) {
+    Config().Set(0x4C, 0xF0000003);
+    Reopen();
+    EXPECT_EQ(model->Text(RowOf("VPD Address")), "F000");
+    Commit("VPD Address", "1ABC");
+    EXPECT_THAT(Calls(), ElementsAre(ConfigCall("QivPciConfigRegisterWrite", "4C, FABC0003")));
+}
+
+// A configuration field is written whether or not its value changed: each
+// editable field of both bridges' views, left as shown, writes its dword once.
+struct BridgePciView {
+    ChipType chip;
+    int viewNumber;
+};
+
+class EveryBridgePciField : public RegviewFixture, public ::testing::WithParamInterface<BridgePciView> {
+protected:
+    EveryBridgePciField() : RegviewFixture(GetParam().chip) {}
+};
+
+TEST_P(EveryBridgePciField, LeftAsShownWritesItsDwordOnce) {
+    Open(GetParam().viewNumber);
+    for (size_t row = 0; row < model->RowCount(); ++row) {
+        if (!model->Editable(row)) continue;
+        SCOPED_TRACE(std::string(model->Row(row).label));
+        ForgetCalls();
+        protocol->FieldLeft(row);
+        const uint32_t offset = model->Row(row).offset;
+        const uint32_t written = model->CopyDword(row) ^ model->ClearedByOne(offset);
+        EXPECT_THAT(Calls(), ElementsAre(ConfigCall("QivPciConfigRegisterWrite", Hex(offset, 1) + ", " + Hex(written, 1))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, EveryBridgePciField,
+                         ::testing::Values(BridgePciView{Chip6271, 5}, BridgePciView{Chip6273, 10}),
+                         [](const auto& test) { return "View" + std::to_string(test.param.viewNumber); });
 
 TEST_F(BridgePci, APartFieldReplacesOnlyItsBitsAndTheImageKeepsEachCommit) {
     const uint32_t before = Config().Read(0x2C);

@@ -155,6 +155,21 @@ TEST(RegisterListing, SerialModeShowsTheLocalBusLabels) {
     EXPECT_TRUE(Has(serial.out, "(17Ch)\tDM Dual Addr Cycle\t")) << serial.out;
 }
 
+// Mailboxes 0 and 1 sit apart on the local bus from the block read after
+// them, which runs on over other registers.
+TEST(RegisterListing, SerialRunTimeMailboxesShowWhatTheConsoleReads) {
+    EmulatedBoardProcess board("6271");
+    ASSERT_FALSE(board.path.empty());
+    const std::string link = "--simulate=6273 --serial " + board.path;
+    const Outcome console = RunTarvik("--console " + link, "reg 78 BF585799\nreg 7c 1E2D3C4B\nreg 78\nreg 7c\n");
+    ASSERT_TRUE(Has(console.out, "00000078: BF585799")) << console.out;
+    ASSERT_TRUE(Has(console.out, "0000007C: 1E2D3C4B")) << console.out;
+    const Outcome serial = RunTarvik(link + " --registers=6");
+    ASSERT_EQ(serial.status, 0) << serial.out;
+    EXPECT_TRUE(Has(serial.out, "(C0h)\tMailbox Register 0\tBF585799\n")) << serial.out;
+    EXPECT_TRUE(Has(serial.out, "(C4h)\tMailbox Register 1\t1E2D3C4B\n")) << serial.out;
+}
+
 TEST(RegisterListing, EveryQ620ViewOpensInSerialModeTheCpuViewToo) {
     EmulatedBoardProcess board("q620");
     ASSERT_FALSE(board.path.empty());

@@ -111,6 +111,28 @@ TEST_F(ViewWidget, ACheckBoxClickWritesTheRegister) {
     EXPECT_FALSE(qobject_cast<QCheckBox*>(v.Control(Row("Local0 Remap"), 0))->isChecked());
 }
 
+// The range register's combo boxes and the bit check boxes write their bits
+// at once; every other bit goes back as loaded.
+TEST_F(ViewWidget, CombosAndBitBoxesWriteTheirBits) {
+    CRegisterView& v = Make(9);
+    auto* encode = qobject_cast<QComboBox*>(v.Control(Row("Local0 Range"), 1));
+    ASSERT_NE(encode, nullptr);
+    EXPECT_EQ(encode->itemText(1), "below 1MB PCI Space");
+    emit encode->activated(1);
+    EXPECT_THAT(Calls(), Contains("QivRegisterWrite(0, FFF00002)"));
+    auto* mapInto = qobject_cast<QComboBox*>(v.Control(Row("Local0 Range"), 0));
+    ForgetCalls();
+    emit mapInto->activated(1);  // "PCI/IO Space" clears bit 1 too
+    EXPECT_THAT(Calls(), Contains("QivRegisterWrite(0, FFF00001)"));
+    auto* breq = qobject_cast<QCheckBox*>(v.Control(Row("Exp. ROM Remap"), 1));
+    ASSERT_NE(breq, nullptr);
+    EXPECT_EQ(breq->text(), "BREQ Enable");
+    ForgetCalls();
+    breq->click();
+    EXPECT_THAT(Calls(), Contains("QivRegisterWrite(14, 10)"));
+    EXPECT_TRUE(breq->isChecked());
+}
+
 TEST_F(ViewWidget, OkClosesTheWindow) {
     CRegisterView& v = Make(9);
     v.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -157,6 +179,121 @@ TEST_F(ViewWidget, TheButtonsStandInTheProgramsOrder) {
         return texts;
     };
     EXPECT_THAT(order(Make(View6273Local)), ElementsAre("&Refresh", "OK", "Cancel"));
+}
+
+// The 6273's PCI view: the power-management field holds the whole dword it
+// shows, and both capability fields write only their own bits.
+TEST_F(ViewWidget, CapabilityFieldsWriteTheirBitsThroughTheWindow) {
+    Config().Set(0x44, 0xABCD8000);
+    Config().Set(0x4C, 0xF0000003);
+    CRegisterView& v = Make(10);
+    QLineEdit* power = v.Field(Row("Power Mgmt\nControl.Status"));
+    EXPECT_EQ(power->text(), "ABCD8000");
+    EXPECT_EQ(power->maxLength(), 8);
+    TypeInto(power, "00000003");
+    Key(power, Qt::Key_Return);
+    const std::string powerWrite = ConfigCall("QivPciConfigRegisterWrite", "44, ABCD0003");
+    EXPECT_THAT(Calls(), Contains(powerWrite));
+    QLineEdit* vpd = v.Field(Row("VPD Address"));
+    EXPECT_EQ(vpd->text(), "F000");
+    TypeInto(vpd, "1ABC");  // leaving the power field writes it again, clearing nothing
+    Key(vpd, Qt::Key_Return);
+    const std::string vpdWrite = ConfigCall("QivPciConfigRegisterWrite", "4C, FABC0003");
+    EXPECT_THAT(Calls(), Contains(vpdWrite));
+    for (const std::string& call : Calls()) {
+        if (call.starts_with("QivPciConfigRegisterWrite")) {
+            EXPECT_THAT(call, ::testing::AnyOf(powerWrite, vpdWrite));
+        }
+    }
+}
+
+TEST_F(ViewWidget, DetailsButtonsOpenTheDialogsTheirRegistersName) {
+    struct Case {
+        int view;
+        const char* label;
+        const char* title;
+    };
+    for (const Case& c : {
+             Case{9, "Mode-DMA\nArbitration", "Mode / Arbitration Registers"},
+             Case{9, "Endian Descriptor", "Big/Little Endian Descriptor Register"},
+             Case{9, "Local Misc. Control", "Local Miscellaneous Control Register"},
+             Case{9, "DM PCI Remap", "DM PCI Remap Register"},
+             Case{9, "DM Config IO Addr", "DM Config/IO"},
+             Case{10, "Power Mgmt\nCapabilities", "Power Management Capabilities"},
+             Case{10, "Power Mgmt\nControl.Status", "Power Management Control/Status Register"},
+             Case{10, "HS Control/Status", "HS_CSR Hot Swap Register Description"},
+             Case{11, "Interrupt Ctrl/Status Reg", "Interrupt Control/Status Registers"},
+             Case{11, "EEPROM, PCI, User IO", "EEPROM, PCI, User IO"},
+             Case{8, "FIFO Status/Control Register", "Unit Status/Control Register"},
+         }) {
+        SCOPED_TRACE(c.label);
+        CRegisterView& v = Make(c.view);
+        std::string title;
+        v.SetDialogRunner([&title](BitFieldModel& dialog, QWidget*) -> std::optional<uint32_t> {
+            title = dialog.Title();
+            return std::nullopt;
+        });
+        ASSERT_NE(v.DetailsButton(Row(c.label)), nullptr);
+        v.DetailsButton(Row(c.label))->click();
+        EXPECT_EQ(title, c.title);
+    }
+}
+
+// A field whose write fails says so in the view's own words after the
+// access layer's, and shows the chip's value again.
+TEST_F(ViewWidget, AFailedWriteShowsTheViewsMessage) {
+    struct Case {
+        int view;
+        const char* label;
+        uint32_t offset;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{9, "Local Misc. Control", 0x0C, "Register write failed"},
+             Case{11, "Mailbox Register 2", 0x48, "Writing to QIV Register failed"},
+             Case{12, "Transfer Size", 0x8C, "Writing to QIV Register failed"},
+             Case{8, "FIFO Base Address Register", 0xC4, "Writing to QIV Register failed"},
+         }) {
+        SCOPED_TRACE(c.label);
+        sim->failWrites = {c.offset};
+        CRegisterView& v = Make(c.view);
+        QLineEdit* field = v.Field(Row(c.label));
+        const QString shown = field->text();
+        prompter.Clear();
+        TypeInto(field, shown == "01" ? "03" : "01");
+        Key(field, Qt::Key_Return);
+        // The device library's own complaint, then the view's.
+        EXPECT_THAT(prompter.Shown(), ElementsAre("ERROR: Unable to write to Register", c.message));
+        EXPECT_EQ(field->text(), shown);
+    }
+    sim->failWrites.clear();
+    CRegisterView& pci = Make(10);
+    app->Context().m_pAccess = nullptr;  // every access fails
+    prompter.Clear();
+    TypeInto(pci.Field(Row("Interrupt Line")), "0A");
+    Key(pci.Field(Row("Interrupt Line")), Qt::Key_Return);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("ERROR: Unable to write to register."));
+}
+
+// "Address Decode Enable" writes the expansion ROM dword with bit 0 flipped,
+// but only while the field beside it holds hexadecimal text.
+TEST_F(ViewWidget, AddressDecodeEnableFlipsBitZeroOfTheExpansionRom) {
+    Config().Set(0x30, 0x12340000);
+    CRegisterView& v = Make(10);
+    const size_t rom = Row("Expansion ROM");
+    auto* decode = qobject_cast<QCheckBox*>(v.Control(rom, 0));
+    ASSERT_NE(decode, nullptr);
+    EXPECT_EQ(decode->text(), "Address Decode Enable");
+    EXPECT_FALSE(decode->isChecked());
+    decode->click();
+    EXPECT_THAT(Calls(), Contains(ConfigCall("QivPciConfigRegisterWrite", "30, 12340001")));
+    ForgetCalls();
+    TypeInto(v.Field(rom), "12G");
+    decode->click();
+    EXPECT_THAT(prompter.Shown(), ElementsAre(std::string(kNonHexMessage)));
+    for (const std::string& call : Calls()) {
+        EXPECT_FALSE(call.starts_with("QivPciConfigRegisterWrite")) << call;
+    }
 }
 
 class DeferredWidget : public ViewWidget {

@@ -31,6 +31,9 @@ constexpr std::array<RegisterRow, 18> kLocalRows{{
 }};
 constexpr std::array<LoadStep, 2> kLocalLoads{{{LoadCall::RegisterReadAll, 0x00, 0x30}, {LoadCall::RegisterReadAll, 0xF0, 0x10}}};
 
+constexpr uint32_t kVpdAddressBits = 0x0FFF0000;  // bits 27:16; bit 31 is the flag that starts a transfer
+constexpr uint8_t kWholeDwordChars = 8;
+
 // Only the capability labels change in serial mode.
 constexpr uint32_t kCapabilitySerialDelta = 0x140;
 constexpr uint32_t kSame = kSameLabelInSerial;
@@ -39,16 +42,18 @@ constexpr std::array<RegisterRow, 12> kCapabilityRows{{
     {.label = "Power Mgmt\nCapability ID", .offset = 0x40, .part = kByte0, .digits = 2},
     {.label = "Power Mgmt\nNext Item Ptr", .offset = 0x40, .part = kByte1, .digits = 2},
     {.label = "Power Mgmt\nCapabilities", .offset = 0x40, .part = kHighHalf, .digits = 4, .dialog = DialogId::PowerManagementCapabilities},
-    // Shows the whole dword; a commit writes the control/status half only.
+    // Shows the whole dword, with at least four digits; a commit writes the
+    // control/status half only.
     {.label = "Power Mgmt\nControl.Status", .offset = 0x44, .digits = 4, .dialog = DialogId::PowerManagementControlStatus,
-     .commitMask = 0x0000FFFF},
+     .commitMask = kLowHalf.Mask(), .maxChars = kWholeDwordChars, .clearedByOneAsShown = kPmeStatusBit},
     {.label = "Hot Swap ID", .offset = 0x48, .part = kByte0, .digits = 2},
     {.label = "Hot Swap\nNext Item Pointer", .offset = 0x48, .part = kByte1, .digits = 2},
     {.label = "HS Control/Status", .offset = 0x48, .part = kByte2, .digits = 2, .dialog = DialogId::HotSwapControlStatus,
      .clearedByOne = kHotSwapStatusBits},
     {.label = "VPD ID", .offset = 0x4C, .part = kByte0, .digits = 2},
     {.label = "Next_Cap Pointer", .offset = 0x4C, .part = kByte1, .digits = 2},
-    {.label = "VPD Address", .offset = 0x4C, .part = kHighHalf, .digits = 4},
+    // The upper half shown; a commit writes the address bits below the VPD flag.
+    {.label = "VPD Address", .offset = 0x4C, .part = kHighHalf, .digits = 4, .commitMask = kVpdAddressBits},
     {.label = "VPD Data", .offset = 0x50},
 }};
 constexpr auto kPciRows = Join(BridgePciHeader(kShortHeaderLabels), kCapabilityRows);
