@@ -74,6 +74,19 @@ TEST_F(BridgePci, PowerManagementWritesTheLowHalfAndClearsNoUntouchedStatus) {
     }
 }
 
+// Committing the command writes the status half of its dword too: the error
+// reports there go out as 0, so the chip keeps them for the user to see.
+TEST_F(BridgePci, CommittingTheCommandKeepsTheStatusErrorReports) {
+    constexpr uint32_t kMasterAbort = 0x20000000;
+    constexpr uint32_t kParityError = 0x80000000;
+    Config().Set(0x04, (Config().Read(0x04) & 0xFFFF) | kMasterAbort | kParityError);
+    Reopen();
+    Commit("Command", "0003");
+    Commit("Status", model->Text(RowOf("Status")));
+    EXPECT_EQ(Config().Read(0x04) & (kMasterAbort | kParityError), kMasterAbort | kParityError);
+    EXPECT_EQ(Config().Read(0x04) & 0xFFFF, 0x3u);
+}
+
 TEST_F(BridgePci, VpdAddressKeepsTheFlagBitsAboveIt) {
     Config().Set(0x4C, 0xF0000003);
     Reopen();

@@ -48,6 +48,10 @@ inline constexpr std::array<BitControl, 1> kIoCheck{{{"I/O", ControlKind::Check,
 // byte 2 of its dword) and the power-management PME status.
 constexpr uint32_t kHotSwapStatusBits = 0x00C00000;
 constexpr uint32_t kPmeStatusBit = 0x00008000;
+// The error reports of the standard status register (04h bits 31:27 and 24):
+// parity errors, system error, target and master aborts. Committing the
+// command field writes their dword too, so they must not go out as read.
+constexpr uint32_t kPciStatusErrorBits = 0xF9000000;
 
 // A check box over bit 0 named after what it enables.
 constexpr std::array<BitControl, 1> EnableCheck(std::string_view label) { return {{{label, ControlKind::Check, 0}}}; }
@@ -69,7 +73,8 @@ constexpr std::array<RegisterRow, 24> BridgePciHeader(const PciHeaderLabels& l) 
         {"Vendor ID", 0x00, kLowHalf, 4, false, DialogId::None, {}, fixed},
         {"Device ID", 0x00, kHighHalf, 4, false, DialogId::None, {}, fixed},
         {"Command", 0x04, kLowHalf, 4, false, DialogId::None, {}, fixed},
-        {"Status", 0x04, kHighHalf, 4, false, DialogId::None, {}, fixed},
+        {.label = "Status", .offset = 0x04, .part = kHighHalf, .digits = 4, .serialLabel = fixed,
+         .clearedByOneAsShown = kPciStatusErrorBits},
         {"Revision ID", 0x08, kByte0, 2, false, DialogId::None, {}, fixed},
         {"Class Code", 0x08, kUpper24, 6, false, DialogId::None, {}, fixed},
         {"Cache Line Size", 0x0C, kByte0, 2, false, DialogId::None, {}, fixed},
