@@ -61,6 +61,8 @@ public:
     bool OpenPort(const SerialSettings& settings, std::string& error);
     void ClosePort();
     bool IsOpen() const { return m_port.IsOpen(); }
+    // The open device hung up: nothing reaches the board until it is opened again.
+    bool LinkLost() const { return m_port.IsOpen() && m_port.IsLost(); }
     // Raw bytes to the board, e.g. the terminal pane's keys.
     bool WritePort(const void* bytes, size_t count) { return m_port.Write(bytes, count); }
     // The terminal pane that shows what the board sends, or none.
