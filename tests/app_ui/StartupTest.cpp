@@ -169,6 +169,7 @@ TEST(Startup, DevicesWithoutEntriesGetTheNoteAndTheSheet) {
     f.Start();
     f.frame->show();
     QApplication::setActiveWindow(f.frame.get());
+    f.frame->setFocus();  // as a window manager leaves a window whose panes never had the keys
     f.Ctx().m_propList.Append(*f.Ctx().m_scanList.At(0));
     f.app->Doc().MatchProperties();
     WithModal([&] { f.frame->OnStartupMessage(f.Ctx().m_matchState); },
