@@ -27,7 +27,7 @@ constexpr std::array<ReferenceBoard, 10> kBoards{{
     {0xA271, kQivVendorId, Chip6271, EepromNM93CS46, FlashAM29F040,   0x00F00000, FlashAccessHost, 1, 0, ImageCoff,   ImageSrec,   9},
     {0xA273, kQivVendorId, Chip6273, EepromNM93CS56, FlashAM29LV040B, 0x00F00000, FlashAccessHost, 1, 1, ImageElf,    ImageSrec,   5},
     {0xA620, kQivVendorId, ChipQ620, EepromNM93CS66, FlashAM29LV040B, 0xFFF80000, FlashAccessIop,  1, 1, ImageElf,    ImageBinary, 4},
-    {0xA275, kQivVendorId, Chip6275, EepromNM93CS46, FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 1, ImageNone,   ImageNone,   2},
+    {0xA275, kQivVendorId, Chip6275, EepromNM93CS56, FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 1, ImageNone,   ImageNone,   2},
     {0xB275, kQivVendorId, Chip6275, EepromX24012,   FlashNone,       0xFFFFFFFF, FlashAccessNone, 0, 1, ImageNone,   ImageNone,   3},
     {0xB273, kQivVendorId, Chip6273, EepromNM93CS56, FlashAT49LV040,  0x00F80000, FlashAccessHost, 1, 1, ImageSrec,   ImageSrec,   6},
     {0xC273, kQivVendorId, Chip6273, EepromNM93CS66, FlashAT49LV040,  0x00F80000, FlashAccessIop,  1, 0, ImageCoff,   ImageSrec,   7},

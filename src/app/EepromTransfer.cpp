@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "access/HexFormat.h"
 #include "app/Backend.h"
 #include "app/FrameTables.h"
 #include "app/MainFrameModel.h"
@@ -15,24 +14,10 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kOffsetDigits = 2;
-constexpr int kWordDigits = 4;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tarvik: %s\n", message.c_str());
     return kFailed;
-}
-
-// The first byte offset, as the chip counts them, where the two differ.
-std::string FirstDifference(const EepromImage& wrote, const EepromImage& read) {
-    for (size_t w = 0; w < wrote.Words().size(); ++w) {
-        if (wrote.Words()[w] == read.Words()[w]) continue;
-        const uint32_t high = (wrote.Words()[w] ^ read.Words()[w]) >> 8;
-        const auto offset = static_cast<uint32_t>(2 * w + (high ? 0 : 1));
-        return "EEPROM offset " + Hex(offset, kOffsetDigits) + "h reads " + Hex(read.Words()[w], kWordDigits) +
-               " where " + Hex(wrote.Words()[w], kWordDigits) + " was written (word " + std::to_string(w) + ")";
-    }
-    return {};
 }
 
 int ReadToFile(EepromEditor& editor, const std::string& path) {
@@ -41,14 +26,11 @@ int ReadToFile(EepromEditor& editor, const std::string& path) {
     return 0;
 }
 
-int WriteFromFile(EepromEditor& editor, DeviceContext& ctx, const std::string& path) {
+int WriteFromFile(EepromEditor& editor, const std::string& path) {
     editor.Initialise();  // the fields the file then replaces
     if (!editor.LoadFile(path)) return Fail("cannot load " + path);
-    if (!editor.Write().written) return Fail("cannot write the EEPROM");
-    const auto readBack = ReadDeviceEeprom(ctx);
-    if (!readBack) return Fail("cannot read the EEPROM back");
-    const std::string difference = FirstDifference(editor.LastImage(), *readBack);
-    if (!difference.empty()) return Fail("verify failed: " + difference);
+    // The editor reads the image back and names the first difference.
+    if (!editor.Write().written) return Fail("cannot write and verify the EEPROM");
     return 0;
 }
 
@@ -73,7 +55,7 @@ int RunEepromTransfer(const CommandLine& options) {
     else if (!options.eepromReadFile.empty())
         status = ReadToFile(editor, options.eepromReadFile);
     else
-        status = WriteFromFile(editor, ctx, options.eepromWriteFile);
+        status = WriteFromFile(editor, options.eepromWriteFile);
     app.Shutdown();
     return status;
 }

@@ -1,5 +1,6 @@
 #include "app/MainFrameModel.h"
 
+#include "access/StatusNotes.h"
 #include "serial/SerialLink.h"
 
 CMainFrameModel::CMainFrameModel(CTarvikApp& app, std::function<bool(int)> viewAvailable)
@@ -10,6 +11,8 @@ ModeDisplay CMainFrameModel::UpdateModeDisplay() {
     m_commands.SetForMode(ctx.m_mode);
     return DescribeMode(ctx);
 }
+
+bool CMainFrameModel::LinkLost() const { return SerialLinkLost(m_app.Context()); }
 
 ConnectOutcome CMainFrameModel::ToggleConnection() {
     DeviceContext& ctx = m_app.Context();
@@ -22,8 +25,11 @@ ConnectOutcome CMainFrameModel::ToggleConnection() {
 void CMainFrameModel::ResetIop() {
     DeviceContext& ctx = m_app.Context();
     CChipAccess* access = ctx.m_pAccess;
-    if (!access || !access->ResetIop(ctx.m_hDevice, 0))
+    if (!access || !access->ResetIop(ctx.m_hDevice, 0)) {
         ctx.Ask().Message("ERROR: Unknown QIV Chip type - unable to reset IOP.");
+        return;
+    }
+    NoteStatus(ctx, kIopResetStatus);
 }
 
 bool CMainFrameModel::SerialEepromMayOpen() {

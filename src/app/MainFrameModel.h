@@ -31,11 +31,14 @@ public:
     void DisableAll() { m_commands.DisableAll(); }
     void ViewClosed(int viewNumber) { m_commands.ViewClosed(viewNumber, m_app.Context().m_mode); }
 
+    // The serial link hung up; the mode display says so.
+    bool LinkLost() const;
+
     // Command 1034: serial connect from mode None or PCI, disconnect in
     // serial mode.
     ConnectOutcome ToggleConnection();
 
-    // Command 32813; reports a chip it cannot reset.
+    // Command 32813; reports a chip it cannot reset, and a reset in the status bar.
     void ResetIop();
 
     // Command 32787 before its window opens: in PCI mode a chip without an
@@ -65,3 +68,4 @@ private:
 };
 
 constexpr const char* kDefaultPropertiesTitle = "Default Properties";
+constexpr const char* kIopResetStatus = "IOP reset";

@@ -1,6 +1,7 @@
 #include "app/PortDeviceChoice.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -15,12 +16,18 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+constexpr std::string_view kPtyDirectory = "/dev/pts/";
+
 }  // namespace
+
+std::string PortDeviceChoice::Current(uint32_t comNumber) const {
+    return m_standIn.empty() ? m_names.DevicePath(comNumber) : m_standIn;
+}
 
 std::string PortDeviceChoice::Shown(int portEntry) const {
     if (!IsEntry(portEntry)) return {};
     const auto entry = static_cast<size_t>(portEntry);
-    return m_typed[entry] ? *m_typed[entry] : m_names.DevicePath(ComNumberOf(entry));
+    return m_typed[entry] ? *m_typed[entry] : Current(ComNumberOf(entry));
 }
 
 std::string PortDeviceChoice::EntryText(int portEntry) const {
@@ -30,7 +37,9 @@ std::string PortDeviceChoice::EntryText(int portEntry) const {
 
 std::vector<std::string> PortDeviceChoice::Offers(const std::vector<std::string>& found) const {
     std::vector<std::string> offers;
-    const auto offer = [&offers](std::string path) {
+    const bool standInIsPty = m_standIn.starts_with(kPtyDirectory);
+    const auto offer = [&](std::string path) {
+        if (standInIsPty && path == m_standIn) return;
         if (!path.empty() && std::find(offers.begin(), offers.end(), path) == offers.end())
             offers.push_back(std::move(path));
     };
@@ -51,7 +60,7 @@ std::vector<PortDeviceChange> PortDeviceChoice::Changes() const {
         std::string path = Trimmed(*m_typed[entry]);
         if (path == DefaultPortDevice(com)) path.clear();
         const std::string device = path.empty() ? DefaultPortDevice(com) : path;
-        if (device != m_names.DevicePath(com)) changes.push_back({com, std::move(path)});
+        if (device != Current(com)) changes.push_back({com, std::move(path)});
     }
     return changes;
 }

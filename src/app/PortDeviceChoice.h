@@ -1,8 +1,11 @@
 #pragma once
 // The "De&vice:" field beside the COM port list of the settings page: the
-// tty device of the chosen COM port, as the settings name it or as the user
-// typed it. Each COM number keeps its typed text while the user moves
-// through the list, until the page is applied.
+// tty device of the chosen COM port, as the settings name it, as --serial or
+// the emulated board stands in for every port, or as the user typed it.
+// Each COM number keeps its typed text while the user moves through the
+// list, until the page is applied. What is stored is exactly the typed text;
+// a pty (whose number the system hands out again) is offered only where the
+// settings or the user named it, never a stand-in's.
 
 #include <array>
 #include <cstdint>
@@ -21,11 +24,15 @@ struct PortDeviceChange {
 
 class PortDeviceChoice {
 public:
-    explicit PortDeviceChoice(const PortNameSettings& names) : m_names(names) {}
+    // `standIn`: the device every port opens in place of its own, if any.
+    explicit PortDeviceChoice(const PortNameSettings& names, std::string standIn = {})
+        : m_names(names), m_standIn(std::move(standIn)) {}
 
     // The field's text while COM list entry `portEntry` is chosen; empty
     // when no entry is.
     std::string Shown(int portEntry) const;
+    // The stand-in gave way (the user's choice was applied).
+    void SetStandIn(std::string standIn) { m_standIn = std::move(standIn); }
     // The port list's text of `portEntry`, naming the device the field
     // shows for it: "COM 1 (/dev/ttyS0)".
     std::string EntryText(int portEntry) const;
@@ -33,7 +40,7 @@ public:
     void Edit(int portEntry, std::string text);
     // What the field offers to choose from: the device of each COM number
     // as shown (pty links the user typed among them), then the ttys `found`
-    // on the machine; each path once.
+    // on the machine; each path once, and a stand-in pty not at all.
     std::vector<std::string> Offers(const std::vector<std::string>& found) const;
     // What applying the page stores, in COM order: one change per COM number
     // whose typed device differs from its device now. Blanks around the text
@@ -41,6 +48,10 @@ public:
     std::vector<PortDeviceChange> Changes() const;
 
 private:
+    // The device `comNumber` opens now.
+    std::string Current(uint32_t comNumber) const;
+
     const PortNameSettings& m_names;
+    std::string m_standIn;
     std::array<std::optional<std::string>, kPortEntries.size()> m_typed;
 };

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "access/StatusNotes.h"
 #include "console/AccessErrors.h"
 
 namespace {
@@ -9,6 +10,12 @@ namespace {
 constexpr std::string_view kInvalidAddress = "Invalid address!";
 
 }  // namespace
+
+void ConsoleMemory::ReportOutsideWindows() {
+    m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
+    if (m_ctx.m_mode == ModePci && !m_hostAddressHintGiven.exchange(true))
+        NoteStatus(m_ctx, std::string(kHostAddressHint));
+}
 
 void ConsoleMemory::ApplyPendingRefresh() {
     if (!m_refreshPending.load(std::memory_order_relaxed) || !m_refreshPending.exchange(false)) return;
@@ -30,7 +37,7 @@ bool ConsoleMemory::RefreshVariables() {
 bool ConsoleMemory::ReadUnit(uint32_t address, uint32_t& value, int width) {
     ApplyPendingRefresh();
     const MemoryResult result = ReadBoardUnit(m_ctx, address, width, value);
-    if (result.fault == MemoryFault::OutsideWindows) m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
+    if (result.fault == MemoryFault::OutsideWindows) ReportOutsideWindows();
     if (result.fault == MemoryFault::LinkFailed) m_out.AppendText(kReadError.data(), kReadError.size());
     return static_cast<bool>(result);
 }
@@ -48,7 +55,7 @@ bool ConsoleMemory::WriteUnit(uint32_t address, uint32_t value, int width) {
         return false;
     }
     if (result.fault == MemoryFault::OutsideWindows) {
-        m_out.AppendText(kInvalidAddress.data(), kInvalidAddress.size());
+        ReportOutsideWindows();
         return false;
     }
     m_currentAddress = address;

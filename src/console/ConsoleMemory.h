@@ -1,15 +1,20 @@
 #pragma once
 // The console's only way to board memory, and the positions commands
 // continue from. A host address outside every mapped window is reported as
-// "Invalid address!"; the serial link reports its own failures.
+// "Invalid address!"; the serial link reports its own failures. In PCI mode
+// the first such address of a run also brings a note that console addresses
+// are host addresses (the window's status bar, standard error headless).
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 #include "access/BoardMemory.h"
 #include "access/DeviceContext.h"
 #include "access/TextSink.h"
 #include "console/ConsoleVariables.h"
+
+constexpr std::string_view kHostAddressHint = "PCI mode: addresses are host addresses; s0..s3 name the local spaces";
 
 class ConsoleMemory {
 public:
@@ -37,6 +42,7 @@ public:
 
 private:
     void ApplyPendingRefresh();
+    void ReportOutsideWindows();
 
     DeviceContext& m_ctx;
     ConsoleVariables& m_variables;
@@ -44,4 +50,5 @@ private:
     std::atomic<bool> m_refreshPending{false};
     std::atomic<uint32_t> m_currentAddress{0};
     std::atomic<uint32_t> m_currentPort{0};
+    std::atomic<bool> m_hostAddressHintGiven{false};
 };

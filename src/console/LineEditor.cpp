@@ -1,7 +1,16 @@
 #include "console/LineEditor.h"
 
+namespace {
+
+constexpr char kEscape = '\x1b';
+
+}  // namespace
+
 std::optional<std::string> LineEditor::Key(char key) {
     switch (key) {
+    case kEscape:  // drops the line being typed, as a shell does
+        ShowLine({});
+        return std::nullopt;
     case '\b':
         m_line[m_index] = key;
         Echo(key);
@@ -40,11 +49,12 @@ void LineEditor::RecallNext() {
     Recall();
 }
 
-void LineEditor::Recall() {
-    const std::string& entry = m_history[static_cast<size_t>(m_historyCursor)];
+void LineEditor::Recall() { ShowLine(m_history[static_cast<size_t>(m_historyCursor)]); }
+
+void LineEditor::ShowLine(const std::string& text) {
     m_line.fill('\0');
-    std::copy(entry.begin(), entry.end(), m_line.begin());
-    m_index = entry.size();
+    std::copy(text.begin(), text.end(), m_line.begin());
+    m_index = text.size();
     m_grid.WriteAtColumn(0, "&" + std::string(kGridColumns - 2, ' '));
-    m_grid.WriteAtColumn(1, entry);
+    m_grid.WriteAtColumn(1, text);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The console's line editing: typed characters are stored in a 100-byte
 // input line and echoed; Enter completes the line and keeps it in a history
-// of ten that the arrow keys recall. Used on the user-interface thread only.
+// of ten that the arrow keys recall; Escape empties the line. Used on the
+// user-interface thread only.
 
 #include <array>
 #include <functional>
@@ -27,6 +28,8 @@ public:
 private:
     void Echo(char key) { m_grid.AppendText(&key, 1); }
     void Recall();
+    // Puts `text` in place of the line being typed, after the prompt.
+    void ShowLine(const std::string& text);
 
     TextGrid& m_grid;
     std::function<bool()> m_serialMode;

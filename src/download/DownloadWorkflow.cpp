@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 
 #include "access/WholeFileIo.h"
 #include "download/FlashProgrammer.h"
@@ -154,6 +153,12 @@ void DownloadWorkflow::ApplyImageRule() {
         Empty(m_entry, false);
 }
 
+void DownloadWorkflow::ForgetFile(size_t index) {
+    if (index >= m_file.entries.size()) return;
+    m_file.entries.erase(m_file.entries.begin() + static_cast<std::ptrdiff_t>(index));
+    m_display.ControlsChanged();
+}
+
 void DownloadWorkflow::ChooseFile(size_t index) {
     if (index >= m_file.entries.size()) return;
     std::swap(m_file.entries[index], m_file.entries.front());
@@ -186,7 +191,7 @@ void DownloadWorkflow::Browsed(const std::string& path) {
 void DownloadWorkflow::Remember(ComboState& combo, const std::string& text) {
     auto& entries = combo.entries;
     const auto same = std::find_if(entries.begin(), entries.end(),
-                                   [&](const std::string& e) { return strcasecmp(e.c_str(), text.c_str()) == 0; });
+                                   [&](const std::string& e) { return SameHistoryEntry(e, text); });
     if (same != entries.end())
         entries.erase(same);
     else if (entries.size() >= kHistoryEntries)
@@ -195,7 +200,13 @@ void DownloadWorkflow::Remember(ComboState& combo, const std::string& text) {
     combo.text = text;
 }
 
+std::string DownloadWorkflow::ReadBinaryNote() const {
+    return m_ctx.m_mode == ModeSerial ? "Reading the FLASH back needs PCI mode: the board's serial monitor cannot send it"
+                                      : std::string();
+}
+
 std::optional<SaveRequest> DownloadWorkflow::ReadBinary() {
+    m_display.ProgressCleared();
     if (m_ctx.m_mode == ModeSerial) {
         m_ctx.Ask().Message("Note: Reading of the FLASH in Serial mode has not yet been implemented.\n",
                             PromptIcon::Information);
@@ -226,12 +237,11 @@ bool DownloadWorkflow::ReadBinaryInto(const std::string& path) {
     }
     AddMessage(MessageText("Flash image will be saved as: %s", path.c_str()));
     std::vector<uint8_t> flash(FlashSizeOf(m_ctx.m_device) - m_readOffset);
-    m_cancelRequested = false;
-    m_busy = true;
-    m_display.ControlsChanged();
+    StartBusy();
     FlashProgrammer programmer(m_ctx, *this, m_steadyClock, {.limits = m_flashLimits});
     bool written = false;
-    if (!programmer.ReadFlash(m_readOffset, flash)) {
+    const bool read = programmer.ReadFlash(m_readOffset, flash);
+    if (!read) {
         if (m_cancelRequested) {
             AddMessage(MessageText("FLASH read cancelled: nothing was written to %s", path.c_str()));
             AddMessage("");
@@ -246,10 +256,7 @@ bool DownloadWorkflow::ReadBinaryInto(const std::string& path) {
         AddMessage(written ? "Succeeded in writing FLASH to file" : "ERROR: Unable to write FLASH to file.");
         if (fault) AddMessage(*fault);
     }
-    m_busy = false;
-    m_cancelRequested = false;
-    ShowStatus("", false);
-    m_display.ControlsChanged();
+    EndBusy(read);
     return written;
 }
 
@@ -294,22 +301,36 @@ void DownloadWorkflow::ShowProgress(uint64_t done, uint64_t total) {
 
 bool DownloadWorkflow::Download() {
     m_cancelRequested = false;
+    m_display.ProgressCleared();
     ClearMessages();
     AddMessage("Starting download...");
     const auto input = CheckInput();
     m_display.ControlsChanged();  // the histories took the texts
     if (!input) return false;
 
-    m_busy = true;
-    m_display.ControlsChanged();
+    StartBusy();
     ShowStatus("Loading file, please wait....", true);
     const bool completed = LoadAndRun(*input);
+    EndBusy(completed);
+    return completed;
+}
 
+void DownloadWorkflow::StartBusy() {
+    m_cancelRequested = false;
+    m_busy = true;
+    m_display.ControlsChanged();
+}
+
+// Clicks the window could not take while a step held it (the bus write, a
+// FLASH erase) are served before the Close button reads "&Close" again: a
+// Cancel pressed during the operation must never land as Close.
+void DownloadWorkflow::EndBusy(bool completed) {
+    m_display.PumpEvents();
     m_busy = false;
     m_cancelRequested = false;
     ShowStatus("", false);
+    if (!completed) m_display.ProgressCleared();
     m_display.ControlsChanged();
-    return completed;
 }
 
 std::optional<DownloadWorkflow::Checked> DownloadWorkflow::CheckInput() {

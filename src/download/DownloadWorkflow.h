@@ -34,6 +34,8 @@ public:
     // The status line's text; `listed` when it also goes to the message list.
     virtual void StatusShown(const std::string& text, bool listed) = 0;
     virtual void ProgressShown(const TransferProgress& progress) = 0;
+    // No transfer to show: a new attempt starts or one ended short of done.
+    virtual void ProgressCleared() {}
     // Enables, labels, checks, combo contents or the Close button changed.
     virtual void ControlsChanged() = 0;
     // Handles one pending user event, if any.
@@ -76,6 +78,8 @@ public:
     void SelectImageType(ImageFormat format);
     // The file combo's entry `index` was chosen.
     void ChooseFile(size_t index);
+    // The user removed entry `index` from the file history; the typed text stays.
+    void ForgetFile(size_t index);
     BrowseRequest Browse() const;
     void Browsed(const std::string& path);
     // The Download button; true when the workflow completed successfully.
@@ -109,7 +113,9 @@ public:
     const std::string& AddressLabel() const { return m_addressLabel; }
     bool ResetAfterDownload() const { return m_resetAfterDownload; }
     bool ResetEnabled() const { return m_resetEnabled; }
-    bool ReadBinaryEnabled() const { return !m_busy && m_readBinaryEnabled; }
+    bool ReadBinaryEnabled() const { return !m_busy && m_readBinaryEnabled && m_ctx.m_mode != ModeSerial; }
+    // Why Read Binary is unavailable when the mode is the reason; else empty.
+    std::string ReadBinaryNote() const;
     bool DownloadEnabled() const { return !m_busy; }
     bool BrowseEnabled() const { return !m_busy; }
     bool Busy() const { return m_busy; }
@@ -145,6 +151,8 @@ private:
     void ApplyImageRule();
     void SwitchTarget(DownloadTarget target);
     void ClearMessages();
+    void StartBusy();
+    void EndBusy(bool completed);
     static void Remember(ComboState& combo, const std::string& text);
 
     DeviceContext& m_ctx;

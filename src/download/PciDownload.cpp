@@ -6,16 +6,26 @@ namespace mb = monitor_mailbox;
 
 namespace {
 
-bool Handshake(DeviceContext& ctx) {
+constexpr const char* kUserCancelled = "*** User Cancelled ***";
+
+enum class HandshakeResult { Ready, Failed, Cancelled };
+
+// The window is served between polls, so Cancel is honoured while the
+// monitor starts up, not only when the whole wait is over.
+HandshakeResult Handshake(DeviceContext& ctx, TransferStatus& status) {
     QivApi& api = ctx.Api();
-    if (api.QivRegisterMailboxWrite(ctx.m_hDevice, mb::kPciHandshake, mb::kPciAnnounce) != kQivSuccess) return false;
+    if (api.QivRegisterMailboxWrite(ctx.m_hDevice, mb::kPciHandshake, mb::kPciAnnounce) != kQivSuccess)
+        return HandshakeResult::Failed;
     CChipAccess* access = ctx.m_pAccess.load();
-    if (!access || access->ResetIop(ctx.m_hDevice, 0) != 1) return false;
+    if (!access || access->ResetIop(ctx.m_hDevice, 0) != 1) return HandshakeResult::Failed;
     for (unsigned poll = 0; poll < PciDownloadTiming::kPolls; ++poll) {
         ctx.Wait().SleepMs(PciDownloadTiming::kPollMs);
-        if (api.QivRegisterMailboxRead(ctx.m_hDevice, mb::kPciHandshake, nullptr) == mb::kPciReady) return true;
+        if (api.QivRegisterMailboxRead(ctx.m_hDevice, mb::kPciHandshake, nullptr) == mb::kPciReady)
+            return HandshakeResult::Ready;
+        status.PumpMessages();
+        if (status.CancelRequested()) return HandshakeResult::Cancelled;
     }
-    return false;
+    return HandshakeResult::Failed;
 }
 
 }  // namespace
@@ -25,12 +35,13 @@ bool PciDownloadRam(DeviceContext& ctx, TransferStatus& status, std::span<const 
     status.ShowStatus("PCI download to RAM: Waiting till IOP is ready ....", true);
     status.PumpMessages();
     if (status.CancelRequested()) {
-        status.AddMessage("*** User Cancelled ***");
+        status.AddMessage(kUserCancelled);
         return false;
     }
-    if (!Handshake(ctx)) {
-        status.AddMessage("ERROR: Unable to execute PCI download protocol.");
-        return false;
+    switch (Handshake(ctx, status)) {
+        case HandshakeResult::Ready: break;
+        case HandshakeResult::Cancelled: status.AddMessage(kUserCancelled); return false;
+        case HandshakeResult::Failed: status.AddMessage("ERROR: Unable to execute PCI download protocol."); return false;
     }
 
     status.ShowStatus("Downloading data to IOP RAM....", true);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <strings.h>
 
 std::string RememberedFileKey(int index) {
     char key[16];
     std::snprintf(key, sizeof key, "File%02X", static_cast<unsigned>(index));
     return key;
 }
+
+bool SameHistoryEntry(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 std::vector<std::string> LoadFileHistory(const RememberedFilesStore& store) {
     const auto values = store.Load();
@@ -16,7 +19,7 @@ std::vector<std::string> LoadFileHistory(const RememberedFilesStore& store) {
         const auto value = values.find(RememberedFileKey(index));
         if (value == values.end() || value->second.empty()) continue;
         const bool known = std::any_of(entries.begin(), entries.end(),
-                                       [&](const std::string& e) { return e.starts_with(value->second); });
+                                       [&](const std::string& e) { return SameHistoryEntry(e, value->second); });
         if (!known) entries.push_back(value->second);
     }
     return entries;

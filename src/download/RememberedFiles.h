@@ -29,8 +29,11 @@ constexpr int kRememberedEntries = 8;
 
 // "File%02X".
 std::string RememberedFileKey(int index);
+// Whether two history entries name the same file: equal, ignoring case.
+bool SameHistoryEntry(const std::string& a, const std::string& b);
 // The file combo's entries as the view opens: from the highest key down,
-// each value not yet begun by an entry; the first is the combo's text.
+// each value not yet among them; the first is the combo's text. A value
+// that only begins another ("app.bin" beside "app.bin.old") is kept.
 std::vector<std::string> LoadFileHistory(const RememberedFilesStore& store);
 // The entries from the last to the first under File00, File01 and so on,
 // up to the first empty entry.

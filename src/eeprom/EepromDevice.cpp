@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "access/ChipFacts.h"
+#include "access/HexFormat.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr uint32_t kRevisionMask = 0xFF;
 constexpr uint32_t kRevisionAA = 0x0A;
 constexpr uint32_t kRevisionAB = 0x0B;
 constexpr const char* kReadFailed = "ERROR: Unable to read EEPROM.";
+constexpr int kOffsetDigits = 2;
+constexpr int kWordDigits = 4;
 
 // Device buffers are in file form in PCI mode; the exchange is its own inverse.
 void ToOrFromTransferForm(const DeviceContext& ctx, EepromImage& image) {
@@ -38,6 +41,17 @@ bool WriteDeviceEeprom(DeviceContext& ctx, const EepromImage& image) {
     EepromImage buffer = image;
     ToOrFromTransferForm(ctx, buffer);
     return access->EepromWrite(ctx.m_hDevice, ctx.m_device.eepromType, buffer.Words().data(), facts->eepromBytes) == kSuccess;
+}
+
+std::string EepromDifference(const EepromImage& wrote, const EepromImage& read) {
+    for (size_t w = 0; w < wrote.Words().size(); ++w) {
+        if (wrote.Words()[w] == read.Words()[w]) continue;
+        const uint32_t high = (wrote.Words()[w] ^ read.Words()[w]) >> 8;
+        const auto offset = static_cast<uint32_t>(2 * w + (high ? 0 : 1));
+        return "EEPROM offset " + Hex(offset, kOffsetDigits) + "h reads " + Hex(read.Words()[w], kWordDigits) +
+               " where " + Hex(wrote.Words()[w], kWordDigits) + " was written (word " + std::to_string(w) + ")";
+    }
+    return {};
 }
 
 std::string EepromReadFailureMessage(DeviceContext& ctx, ChipType chip) {

@@ -14,6 +14,11 @@ std::optional<EepromImage> ReadDeviceEeprom(DeviceContext& ctx);
 // True when the device took the image (of the chip's size).
 bool WriteDeviceEeprom(DeviceContext& ctx, const EepromImage& image);
 
+// Where `read` first differs from `wrote`, as the chip counts byte offsets:
+// "EEPROM offset 1Dh reads 00FF where 0000 was written (word 14)"; empty
+// when they are equal.
+std::string EepromDifference(const EepromImage& wrote, const EepromImage& read);
+
 // What the view of `chip` adds after a failed read: the 6271's plain
 // message, the 6273's revision-dependent one (plain in serial mode, where
 // no PCI device is open to ask); empty for the others.

@@ -5,6 +5,7 @@
 #include "access/ChipFacts.h"
 #include "access/HexFormat.h"
 #include "access/ParseHex.h"
+#include "access/StatusNotes.h"
 #include "eeprom/EepromClock.h"
 #include "eeprom/EepromDevice.h"
 #include "eeprom/EepromFile.h"
@@ -140,7 +141,16 @@ EepromWriteOutcome EepromEditor::Write() {
     }
     Collect();
     if (m_fileUtility || !WriteDeviceEeprom(m_ctx, m_working)) return {};
+    // Read back, so that success is reported only for an EEPROM that holds the image.
+    const auto readBack = ReadDeviceEeprom(m_ctx);
+    const std::string difference =
+        readBack ? EepromDifference(m_working, *readBack) : std::string("it could not be read back");
+    if (!difference.empty()) {
+        m_ctx.Ask().Message("ERROR: The EEPROM does not hold what was written:\n" + difference);
+        return {};
+    }
     m_last = m_working;
+    NoteStatus(m_ctx, std::string(kEepromWrittenStatus));
     return {.written = true, .focusField = std::nullopt};
 }
 

@@ -13,6 +13,8 @@
 #include "eeprom/EepromImage.h"
 #include "eeprom/EepromMembers.h"
 
+constexpr std::string_view kEepromWrittenStatus = "EEPROM written and verified";
+
 struct EepromWriteOutcome {
     bool written = false;
     std::optional<size_t> focusField;  // the field holding a non-hexadecimal character

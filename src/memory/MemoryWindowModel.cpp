@@ -7,6 +7,7 @@
 #include "access/HexFormat.h"
 #include "access/ParseHex.h"
 #include "memory/SerialAddressLimit.h"
+#include "serial/SerialLink.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ std::string UnreadableUnit(uint32_t address) {
     char text[32];
     std::snprintf(text, sizeof text, "Invalid address: 0x%08X", address);
     return text;
+}
+
+// A lost serial link is named as what stopped the access, not the address.
+std::string UnlessLinkLost(const DeviceContext& ctx, std::string failure) {
+    return SerialLinkLost(ctx) ? std::string(kSerialLinkLostText) : failure;
 }
 
 // A fill that ends early says how far it came: the memory before is filled.
@@ -124,7 +130,7 @@ bool MemoryWindowModel::WriteBlock() {
         written = static_cast<bool>(WriteBoardUnit(m_ctx, *address + at, m_width, m_block.Unit(at, m_width)));
     MoveTo(*address, *offset);
     ShowBlock(*address);
-    if (!written && m_serial) m_ctx.Ask().Message(std::string(kBlockWriteFailed));
+    if (!written && m_serial) m_ctx.Ask().Message(UnlessLinkLost(m_ctx, std::string(kBlockWriteFailed)));
     return true;
 }
 
@@ -170,7 +176,7 @@ void MemoryWindowModel::ShowBlock(uint32_t address) {
 std::optional<std::string> MemoryWindowModel::ShowUnit(uint32_t address, uint32_t blockOffset, std::string& line) {
     if (m_serial && !SerialAddressAllowed(m_ctx.m_device.deviceId, address)) return std::string(kBeyondLimit);
     uint32_t value = 0;
-    if (!ReadBoardUnit(m_ctx, address, m_width, value)) return UnreadableUnit(address);
+    if (!ReadBoardUnit(m_ctx, address, m_width, value)) return UnlessLinkLost(m_ctx, UnreadableUnit(address));
     m_block.SetUnit(blockOffset, m_width, value);
     line += Hex(value, kDigitsPerByte * m_width) + ' ';
     return std::nullopt;

@@ -9,6 +9,12 @@ CSerialChipAccess& InstallSerialAccess(DeviceContext& ctx) {
 
 CSerialChipAccess* SerialAccessOf(DeviceContext& ctx) { return dynamic_cast<CSerialChipAccess*>(&ctx.SerialAccess()); }
 
+bool SerialLinkLost(const DeviceContext& ctx) {
+    if (ctx.m_mode != ModeSerial) return false;
+    const auto* access = dynamic_cast<const CSerialChipAccess*>(ctx.m_pAccess.load());
+    return access && access->IsLost();
+}
+
 std::function<void(char)> TerminalKeyOutput(DeviceContext& ctx) {
     return [&ctx](char key) {
         if (CSerialChipAccess* access = SerialAccessOf(ctx)) access->WritePort(&key, 1);

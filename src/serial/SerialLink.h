@@ -13,6 +13,10 @@
 CSerialChipAccess& InstallSerialAccess(DeviceContext& ctx);
 // The installed serial access object, or null.
 CSerialChipAccess* SerialAccessOf(DeviceContext& ctx);
+// Serial mode, and the current access object's device hung up; views name this instead of blaming
+// the address they could not reach.
+bool SerialLinkLost(const DeviceContext& ctx);
+constexpr const char* kSerialLinkLostText = "The serial link to the board is lost";
 
 // The terminal pane's two hooks: each typed key goes to the port as one
 // byte; the pane (or none) becomes the reader's text sink.

@@ -19,6 +19,8 @@ struct TtyKind {
     bool builtIn;  // needs a UART check
 };
 
+constexpr std::string_view kStableNames = "serial/by-id";
+
 constexpr std::array<TtyKind, 3> kKinds{{{"ttyUSB", false}, {"ttyACM", false}, {"ttyS", true}}};
 
 struct Found {
@@ -30,6 +32,19 @@ struct Found {
 bool IsNumber(std::string_view text) {
     return !text.empty() && text.size() < 10 &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The by-id link that leads to `path`, else `path` itself.
+std::string StableName(const std::filesystem::path& stableDir, const std::string& path) {
+    std::error_code error;
+    const auto device = std::filesystem::weakly_canonical(path, error);
+    for (const auto& link : std::filesystem::directory_iterator(stableDir, error)) {
+        std::error_code linkError;
+        if (link.is_symlink(linkError) && std::filesystem::weakly_canonical(link.path(), linkError) == device &&
+            !linkError)
+            return link.path().string();
+    }
+    return path;
 }
 
 }  // namespace
@@ -54,7 +69,8 @@ std::vector<std::string> FindTtyDevices(const std::string& deviceDir, const Uart
             if (!name.starts_with(prefix) || !IsNumber(number)) continue;
             const std::string path = entry.path().string();
             if (kKinds[kind].builtIn && !hasUart(path)) continue;
-            found.push_back({kind, std::stoul(std::string(number)), path});
+            found.push_back({kind, std::stoul(std::string(number)),
+                             kKinds[kind].builtIn ? path : StableName(std::filesystem::path(deviceDir) / kStableNames, path)});
         }
     }
     std::sort(found.begin(), found.end(),

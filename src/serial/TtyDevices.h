@@ -14,5 +14,7 @@ using UartCheck = std::function<bool(const std::string& path)>;
 bool HasUart(const std::string& path);
 
 // The devices found in `deviceDir`: USB adapters first, then built-in
-// ports, each kind in number order ("ttyS2" before "ttyS10").
+// ports, each kind in number order ("ttyS2" before "ttyS10"). An adapter is
+// named by its link in serial/by-id when it has one: ttyUSB numbers follow
+// the order of plugging in, the link stays with the adapter.
 std::vector<std::string> FindTtyDevices(const std::string& deviceDir = "/dev", const UartCheck& hasUart = HasUart);

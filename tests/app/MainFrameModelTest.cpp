@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "app/MainFrameModel.h"
+#include "support/RecordingFrame.h"
 
 namespace {
 
@@ -52,10 +53,26 @@ TEST(MainFrameModel, DisconnectWithoutPciDevicesOffersTheChoiceAgain) {
 TEST(MainFrameModel, ResetReportsAChipItCannotReset) {
     AppFixture f({FakeBoardsApi::MakeBoard(ChipNone, 0x1111, 2)});
     f.Start();
+    RecordingFrame frame;
+    f.Ctx().SetFrame(&frame);
     CMainFrameModel model(*f.app);
     model.ResetIop();
     ASSERT_EQ(f.prompter.Shown().size(), 1u);
     EXPECT_EQ(f.prompter.Shown()[0], "ERROR: Unknown QIV Chip type - unable to reset IOP.");
+    EXPECT_TRUE(frame.Notes().empty());
+    f.Ctx().SetFrame(nullptr);
+}
+
+TEST(MainFrameModel, AResetIsNotedInTheStatusBar) {
+    AppFixture f(AppFixture::FourBoards());
+    f.Start();
+    RecordingFrame frame;
+    f.Ctx().SetFrame(&frame);
+    CMainFrameModel model(*f.app);
+    model.ResetIop();
+    EXPECT_TRUE(f.prompter.Shown().empty()) << "no box for a success";
+    EXPECT_EQ(frame.Notes(), std::vector<std::string>{"IOP reset"});
+    f.Ctx().SetFrame(nullptr);
 }
 
 TEST(MainFrameModel, EepromChecksDependOnTheMode) {

@@ -74,6 +74,22 @@ TEST(PortDeviceChoice, OffersEachPortsDeviceThenTheFoundTtysOnce) {
     EXPECT_EQ(choice.Offers({"/dev/ttyUSB0", "/dev/ttyS0", "/dev/pts/7"}), expected);
 }
 
+TEST(PortDeviceChoice, AStandInPtyIsShownButNeverOfferedNorStoredUnchosen) {
+    StoredNames names;
+    PortDeviceChoice choice(names, "/dev/pts/5");
+    EXPECT_EQ(choice.Shown(0), "/dev/pts/5");
+    EXPECT_EQ(choice.Shown(1), "/dev/pts/5") << "it stands in for every port";
+    EXPECT_EQ(choice.Offers({"/dev/ttyUSB0"}), std::vector<std::string>{"/dev/ttyUSB0"});
+    choice.Edit(0, "/dev/pts/5");
+    choice.Edit(2, "/dev/ttyS2");
+    EXPECT_EQ(choice.Changes(), (std::vector<PortDeviceChange>{{3, ""}})) << "what the port opens anyway is no choice";
+
+    PortDeviceChoice linked(names, "/tmp/tarvik-board");
+    EXPECT_EQ(linked.Offers({}), std::vector<std::string>{"/tmp/tarvik-board"}) << "a link names its board";
+    linked.Edit(1, "/dev/pts/9");
+    EXPECT_EQ(linked.Changes(), (std::vector<PortDeviceChange>{{2, "/dev/pts/9"}})) << "a typed pty is stored as typed";
+}
+
 TEST(PortDeviceChoice, ChangesComeInComOrder) {
     StoredNames names;
     PortDeviceChoice choice(names);

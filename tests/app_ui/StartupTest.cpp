@@ -167,6 +167,9 @@ TEST(Startup, ConnectFromTheDialogEntersSerialMode) {
 TEST(Startup, DevicesWithoutEntriesGetTheNoteAndTheSheet) {
     FrameFixture f(AppFixture::FourBoards());
     f.Start();
+    f.frame->show();
+    QApplication::setActiveWindow(f.frame.get());
+    f.frame->setFocus();  // as a window manager leaves a window whose panes never had the keys
     f.Ctx().m_propList.Append(*f.Ctx().m_scanList.At(0));
     f.app->Doc().MatchProperties();
     WithModal([&] { f.frame->OnStartupMessage(f.Ctx().m_matchState); },
@@ -176,6 +179,8 @@ TEST(Startup, DevicesWithoutEntriesGetTheNoteAndTheSheet) {
               });
     ASSERT_FALSE(f.prompter.Shown().empty());
     EXPECT_EQ(f.prompter.Shown().back().substr(0, 57), "Note: The following PCI device(s) do not have entries in ");
+    Settle();
+    EXPECT_EQ(f.frame->focusWidget(), f.frame->PaneWidget(PaneRole::Console)) << "typing reaches the console at once";
 }
 
 // The start-up work and then the screen wait for the frame to draw itself

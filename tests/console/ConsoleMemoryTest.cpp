@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ConsoleFixture.h"
+#include "support/RecordingFrame.h"
 #include "access/HexFormat.h"
 
 using Rows = std::vector<std::string>;
@@ -94,8 +95,13 @@ TEST_F(ConsoleFixture, DisplayAfterChangedVariablesStartsAtTheScratchBuffer) {
 }
 
 TEST_F(ConsoleFixture, DisplayFailures) {
+    RecordingFrame frame;
+    Ctx().SetFrame(&frame);
     // Outside every window: the line stays unfinished.
     EXPECT_EQ(Run("db 0"), (Rows{"&db 0", "00000000:  Invalid address!", "&"}));
+    EXPECT_EQ(Run("eb 0 1")[1], "Invalid address!");
+    EXPECT_EQ(frame.Notes(), std::vector<std::string>{std::string(kHostAddressHint)}) << "once per run";
+    Ctx().SetFrame(nullptr);
     EXPECT_EQ(Run("db s0 zz"), (Rows{"&db s0 zz", "???", "&"}));
     EXPECT_EQ(Run("db s0+s1+4"), (Rows{"&db s0+s1+4", "???", "&"}));
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/CommandEngine.h"
+#include "console/ConsoleMemory.h"
 #include "support/BoardProcess.h"
 #include "support/ShellCommand.h"
 
@@ -173,6 +174,12 @@ TEST(HeadlessConsole, PrintsHelpAndADumpThenQuits) {
               "14000010:  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  ................\n"
               "\n"
               "&quit\n");
+}
+
+TEST(HeadlessConsole, AnAddressOutsideTheWindowsBringsTheHostAddressNoteOnce) {
+    const Outcome outcome = RunConsole("db 0 l 40\ndb 0\nquit\n", "--simulate=6271 2>&1");
+    EXPECT_EQ(Occurrences(outcome.out, "00000000:  Invalid address!"), 2u) << outcome.out;
+    EXPECT_EQ(Occurrences(outcome.out, std::string(kHostAddressHint) + "\n"), 1u) << outcome.out;
 }
 
 TEST(HeadlessConsole, EndOfInputEndsLikeQuit) {

@@ -40,6 +40,16 @@ TEST_F(LineEditorTest, BackspaceRemovesTheLastCharacterButNotThePrompt) {
     EXPECT_EQ(grid.RowTrimmed(1), "&v");
 }
 
+TEST_F(LineEditorTest, EscapeDropsTheTypedLineAndIsNotStored) {
+    EXPECT_EQ(Type("db 2000\x1b"), std::nullopt);
+    EXPECT_EQ(grid.RowTrimmed(0), "&");
+    EXPECT_EQ(grid.Cursor().column, 1);
+    EXPECT_EQ(Type("ver\r"), "ver");
+    EXPECT_EQ(grid.RowTrimmed(0), "&ver");
+    grid.Append("&");
+    EXPECT_EQ(Type("\x1b\r"), "") << "Escape on an empty line leaves nothing behind";
+}
+
 TEST_F(LineEditorTest, SerialEnterMovesDownExactlyOnce) {
     serial = true;
     grid.SetCarriageReturnOnly([this] { return serial; });

@@ -30,6 +30,7 @@ public:
     void MessagesCleared() override { lines.clear(); }
     void StatusShown(const std::string& text, bool) override { status = text; }
     void ProgressShown(const TransferProgress& progress) override { last = progress; }
+    void ProgressCleared() override { last = {}; }
     void ControlsChanged() override { ++changes; }
     void PumpEvents() override {
         if (onPump) onPump();
@@ -339,6 +340,62 @@ TEST_F(DownloadWorkflowTest, FileHistoryKeepsEightMostRecentFirst) {
                                           std::pair<const std::string, std::string>("File01", "/b")));
 }
 
+TEST_F(DownloadWorkflowTest, AHistoryPathThatBeginsAnotherIsKeptAndEntriesCanBeForgotten) {
+    remembered.Save({{"File00", "/images/app.bin"}, {"File01", "/images/app.bin.old"}, {"File02", "/images/APP.BIN.OLD"}});
+    workflow.Open();
+    EXPECT_THAT(workflow.File().entries, ElementsAre("/images/APP.BIN.OLD", "/images/app.bin"));
+
+    workflow.SetFileText("/images/app.b");
+    workflow.ForgetFile(0);
+    EXPECT_THAT(workflow.File().entries, ElementsAre("/images/app.bin"));
+    EXPECT_EQ(workflow.File().text, "/images/app.b") << "forgetting an entry leaves the typed text alone";
+    workflow.ForgetFile(5);
+    EXPECT_EQ(workflow.File().entries.size(), 1u);
+    workflow.Closing();
+    EXPECT_THAT(remembered.Load(), ElementsAre(std::pair<const std::string, std::string>("File00", "/images/app.bin")));
+}
+
+TEST_F(DownloadWorkflowTest, TheProgressGoesWhenAnAttemptStartsAndWhenOneEndsShort) {
+    OpenBoard();
+    workflow.Open();
+    workflow.SetFileText(WriteFile("app.bin", Program(3000)));
+    workflow.SelectImageType(ImageBinary);
+    workflow.SetAddressText("0");
+    workflow.SetEntryText("0");
+    ASSERT_TRUE(workflow.Download());
+    EXPECT_EQ(display.last.done, 3000u) << "a completed transfer stays shown";
+
+    unsigned shownDuringAttempt = 0;
+    display.onPump = [&] { shownDuringAttempt = static_cast<unsigned>(display.last.total); };
+    workflow.SetFileText(WriteFile("garbage.img", Program(100)));
+    workflow.SelectImageType(ImageElf);
+    EXPECT_FALSE(workflow.Download());
+    EXPECT_EQ(shownDuringAttempt, 0u) << "the last transfer went when the attempt started";
+    EXPECT_EQ(display.last.total, 0u);
+
+    char beyondRam[16];
+    std::snprintf(beyondRam, sizeof beyondRam, "%X", SimBoard::kRamSize - 16);
+    workflow.SelectImageType(ImageBinary);
+    workflow.SetFileText(WriteFile("app.bin", Program(3000)));
+    workflow.SetAddressText(beyondRam);
+    workflow.SetEntryText("0");
+    display.onPump = nullptr;
+    EXPECT_FALSE(workflow.Download());
+    EXPECT_EQ(workflow.Messages().back(), "ERROR: Unable to download file to the IOP");
+    EXPECT_EQ(display.last.total, 0u) << "a failed transfer leaves no progress behind";
+}
+
+TEST_F(DownloadWorkflowTest, ReadBinaryIsUnavailableOverASerialLink) {
+    OpenBoard();
+    workflow.Open();
+    workflow.SelectFlash();
+    EXPECT_TRUE(workflow.ReadBinaryEnabled());
+    EXPECT_EQ(workflow.ReadBinaryNote(), "");
+    ctx.m_mode = ModeSerial;
+    EXPECT_FALSE(workflow.ReadBinaryEnabled());
+    EXPECT_THAT(workflow.ReadBinaryNote(), ::testing::HasSubstr("PCI mode"));
+}
+
 TEST_F(DownloadWorkflowTest, BrowseFiltersFollowTheImageType) {
     OpenBoard();
     workflow.Open();
@@ -420,9 +477,11 @@ TEST_P(ReadBinaryCancel, ShowsProgressAndStopsWithoutWritingTheFile) {
     ASSERT_TRUE(workflow.ReadBinary());
     const std::string path = (dir / "flash.bin").string();
     std::vector<std::string> statuses;
+    TransferProgress whenCancelled;
     display.onPump = [&] {
         statuses.push_back(display.status);
-        if (display.status == "Reading Flash: 8k of 448K") {
+        if (display.status == "Reading Flash: 8k of 448K" && workflow.Busy() && !workflow.CancelRequested()) {
+            whenCancelled = display.last;
             EXPECT_FALSE(workflow.CloseOrCancel());
         }
     };
@@ -430,8 +489,9 @@ TEST_P(ReadBinaryCancel, ShowsProgressAndStopsWithoutWritingTheFile) {
     EXPECT_FALSE(workflow.ReadBinaryInto(path));
     EXPECT_FALSE(fs::exists(path));
     EXPECT_THAT(statuses, ::testing::Contains("Reading Flash: 4k of 448K"));
-    EXPECT_EQ(display.last.done, 8u * 1024);
-    EXPECT_EQ(display.last.total, 0x70000u);
+    EXPECT_EQ(whenCancelled.done, 8u * 1024);
+    EXPECT_EQ(whenCancelled.total, 0x70000u);
+    EXPECT_EQ(display.last.total, 0u) << "the bar does not keep a read that stopped";
     EXPECT_THAT(workflow.Messages(), ::testing::Contains("*** User Cancelled ***"));
     EXPECT_THAT(std::vector<std::string>(workflow.Messages().end() - 3, workflow.Messages().end()),
                 ElementsAre("FLASH read cancelled: nothing was written to " + path, "", "Ready to download..."));

@@ -135,6 +135,16 @@ TEST_F(PciDownload, CancelBeforeTheHandshakeTouchesNothing) {
     EXPECT_FALSE(board.DownloadMonitor().StartedEntry());
 }
 
+TEST_F(PciDownload, CancelWhileTheMonitorStartsStopsTheWait) {
+    SimBoard& board = Open(Chip6273, 8000ms);
+    status.cancelAtPump = 6;  // a second into the wait
+    EXPECT_FALSE(PciDownloadRam(ctx, status, Program(64), kLoadAddress, kEntry));
+    EXPECT_EQ(Polls(), 5u);
+    EXPECT_EQ(status.messages.back(), "*** User Cancelled ***");
+    EXPECT_TRUE(CallsFromWrite().empty()) << "no image after Cancel";
+    EXPECT_FALSE(board.DownloadMonitor().StartedEntry());
+}
+
 TEST_F(PciDownload, ABusWriteThatFailsStopsBeforeTheStart) {
     SimBoard& board = Open(Chip6273);
     EXPECT_FALSE(PciDownloadRam(ctx, status, Program(64), SimBoard::kRamSize - 16, kEntry));

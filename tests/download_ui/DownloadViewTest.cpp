@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +45,27 @@ QStringList Items(QListWidget* list) {
     return items;
 }
 
+// A click the window takes whenever it next handles its events, as one the
+// user makes while a step holds the window.
+void PostClick(QWidget* button) {
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(button, new QMouseEvent(type, centre, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
+
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        const int key = ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 class DownloadViewTest : public ::testing::Test {
 protected:
     DownloadViewTest() : ctx(sim, prompter, time) {
@@ -47,7 +73,8 @@ protected:
         for (size_t i = 0; i < ctx.m_scanList.Count(); ++i) {
             if (ctx.m_scanList.At(i)->chipType != Chip6273) continue;
             EXPECT_EQ(OpenDevice(ctx, i), 1);
-            sim.Bus().Board(i).DownloadMonitor().SetClock(time.Clock());
+            monitor = &sim.Bus().Board(i).DownloadMonitor();
+            monitor->SetClock(time.Clock());
         }
         auto store = std::make_unique<MemoryRememberedFiles>();
         remembered = store.get();
@@ -72,6 +99,7 @@ protected:
     ScriptedPrompter prompter;
     SimulatedTime time;
     DeviceContext ctx;
+    SimDownloadMonitor* monitor = nullptr;
     MemoryRememberedFiles* remembered = nullptr;
     std::unique_ptr<CDownloadView> view;
     std::string program;
@@ -138,6 +166,68 @@ TEST_F(DownloadViewTest, CancelDuringADownloadReturnsToReady) {
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"*** User Cancelled ***", "", "Ready to download..."}));
     EXPECT_TRUE(view->isVisible()) << "Cancel does not close the window";
+}
+
+TEST_F(DownloadViewTest, CancelWhileTheIopStartsLeavesTheWindowOpen) {
+    monitor->SetStartUpTime(std::chrono::milliseconds(8000));
+    view->show();
+    FillBinaryDownload();
+    const size_t waitsBefore = time.waits.size();
+    time.afterSleep = [&] {
+        if (time.waits.size() == waitsBefore + 8) PostClick(view->CloseButton());  // a second or so into the wait
+    };
+    EXPECT_FALSE(view->Workflow().Download());
+    QCoreApplication::processEvents();
+    const QStringList lines = Items(view->MessageList());
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"*** User Cancelled ***", "", "Ready to download..."}));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->CloseButton()->text(), "&Close");
+    EXPECT_FALSE(monitor->StartedEntry());
+}
+
+TEST_F(DownloadViewTest, ACancelTheWindowCouldNotTakeInTimeNeverClosesIt) {
+    view->show();
+    FillBinaryDownload();
+    QObject::connect(view->StatusLine(), &QLineEdit::textChanged, view.get(), [&](const QString& text) {
+        if (text == "Starting IOP RAM Application....") PostClick(view->CloseButton());
+    });
+    EXPECT_TRUE(view->Workflow().Download());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->isVisible()) << "the click meant Cancel";
+    EXPECT_EQ(Items(view->MessageList()).value(view->MessageList()->count() - 1), "Download Completed Successfully");
+    EXPECT_EQ(view->CloseButton()->text(), "&Close");
+}
+
+TEST_F(DownloadViewTest, ATypedPathIsNeverCompletedToALongerRememberedOne) {
+    const std::string older = program + ".old";
+    std::ofstream(older, std::ios::binary) << std::string(4096, '\xEE');
+    view.reset();
+    auto store = std::make_unique<MemoryRememberedFiles>();
+    store->Save({{"File00", program}, {"File01", older}});
+    view = std::make_unique<CDownloadView>(ctx, nullptr, std::move(store), std::make_unique<FastXmodemClock>());
+    view->show();
+    EXPECT_EQ(view->FileCombo()->count(), 2) << "a path that begins another stays in the history";
+
+    FillBinaryDownload();
+    QApplication::setActiveWindow(view.get());
+    view->FileCombo()->lineEdit()->setFocus();
+    view->FileCombo()->lineEdit()->clear();
+    Type(view->FileCombo()->lineEdit(), QString::fromStdString(program));
+    EXPECT_EQ(view->FileCombo()->currentText().toStdString(), program);
+    EXPECT_TRUE(view->Workflow().Download());
+    std::vector<uint8_t> ram(4096);
+    ASSERT_EQ(sim.QivBusIopRead(ctx.m_hDevice, 0, 0, 1, ram.data(), 4096, QivWidth8), kQivSuccess);
+    EXPECT_EQ(ram[0], 1) << "the typed file went to the board, not the .old one";
+    fs::remove(older);
+
+    view->FileCombo()->showPopup();
+    view->FileCombo()->view()->setCurrentIndex(view->FileCombo()->model()->index(1, 0));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(view->FileCombo()->view(), &del);
+    view->FileCombo()->hidePopup();
+    EXPECT_EQ(view->FileCombo()->count(), 1) << "Delete on the list forgets the entry";
+    EXPECT_EQ(view->FileCombo()->itemText(0).toStdString(), program);
 }
 
 TEST_F(DownloadViewTest, ClosingStoresTheFileHistory) {

@@ -15,6 +15,7 @@
 #include "eeprom/EepromFile.h"
 #include "regviews/BitFieldModel.h"
 #include "serial/EmulatedBoard.h"
+#include "support/RecordingFrame.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ TEST(EepromEditor, ShowsTheDevicesImageAndWritesTheEditedOne) {
         SCOPED_TRACE(ChipLabel(chip));
         SimulatedBoard board(chip);
         ASSERT_EQ(board.Ctx().m_mode, ModePci);
+        RecordingFrame frame;
+        board.Ctx().SetFrame(&frame);
         EepromEditor editor(chip, board.Ctx());
         ASSERT_TRUE(editor.Open());
         editor.Initialise();
@@ -45,7 +48,29 @@ TEST(EepromEditor, ShowsTheDevicesImageAndWritesTheEditedOne) {
         EXPECT_TRUE(outcome.written);
         EXPECT_EQ(board.Chip().EepromField(editor.Field(id).eepromOffset, 2), 0x1234u);
         EXPECT_EQ(editor.LastImage().Words(), board.Chip().Eeprom());
+        EXPECT_EQ(frame.Notes(), std::vector<std::string>{"EEPROM written and verified"});
+        board.Ctx().SetFrame(nullptr);
     }
+}
+
+TEST(EepromEditor, AnEepromThatDoesNotKeepTheImageIsNoSuccess) {
+    SimulatedBoard board(Chip6273);
+    RecordingFrame frame;
+    board.Ctx().SetFrame(&frame);
+    EepromEditor editor(Chip6273, board.Ctx());
+    ASSERT_TRUE(editor.Open());
+    editor.Initialise();
+    board.Chip().SetEepromWriteObserver([&](const EepromImage&) {
+        board.Chip().SetEepromField(0x02, 2, 0xFFFF);  // a cell that does not take the write
+        return true;
+    });
+    editor.SetText(FieldAt(editor, 0x02), "1234");
+    EXPECT_FALSE(editor.Write().written);
+    ASSERT_EQ(board.prompter.Shown().size(), 1u);
+    EXPECT_EQ(board.prompter.Shown()[0],
+              "ERROR: The EEPROM does not hold what was written:\nEEPROM offset 02h reads FFFF where 1234 was written (word 1)");
+    EXPECT_TRUE(frame.Notes().empty());
+    board.Ctx().SetFrame(nullptr);
 }
 
 TEST(EepromEditor, AnEmptyOrNonHexFieldBlocksTheWrite) {
@@ -124,6 +149,16 @@ TEST(EepromEditor, AnUnsupportedTypeAsksFirst) {
         ASSERT_EQ(board.prompter.Shown().size(), 1u);
         EXPECT_EQ(board.prompter.Shown()[0].rfind("WARNING: The EEPROM type selected is unsupported.", 0), 0u);
         EXPECT_EQ(editor.EepromTypeText(), "<Unsupported>");
+    }
+}
+
+TEST(EepromEditor, EachSimulatedBoardNamesItsEepromType) {
+    for (const auto& [chip, name] : {std::pair{Chip6271, "NS93CS46"}, {Chip6273, "NS93CS56"}, {Chip6275, "NS93CS56"}}) {
+        SimulatedBoard board(chip);
+        EepromEditor editor(chip, board.Ctx());
+        ASSERT_TRUE(editor.Open()) << ChipLabel(chip);
+        EXPECT_EQ(editor.EepromTypeText(), name) << ChipLabel(chip);
+        EXPECT_TRUE(board.prompter.Shown().empty()) << ChipLabel(chip);
     }
 }
 

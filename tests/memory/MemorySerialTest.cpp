@@ -1,6 +1,7 @@
 // The memory window in serial mode: local addresses through the access
 // object, on the emulated board's monitor over a pty.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -8,6 +9,8 @@
 #include "access/HexFormat.h"
 #include "MemoryModelSteps.h"
 #include "serial/EmulatedBoard.h"
+#include "serial/SerialLink.h"
+#include "support/LosableBoard.h"
 
 namespace {
 
@@ -66,6 +69,20 @@ TEST_F(MemorySerial, FillsWriteThroughTheLink) {
     ASSERT_TRUE(model->Fill({FillMode::Pattern, 0, 0, 8, {0xAA, 0x55}}));
     EXPECT_EQ(RamBytes(0x3000, 0x9), (std::vector<uint8_t>{0xAA, 0x00, 0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0x09}));
     EXPECT_EQ(model->Lines()[0], "00003000:  00AA 0055 00AA 0055 0A09 0C0B 0E0D 100F ");
+}
+
+// A board that goes away while the window is open.
+class MemoryLostLink : public ::testing::Test, public LosableBoard {};
+
+TEST_F(MemoryLostLink, TheWindowNamesTheLostLinkInsteadOfTheAddress) {
+    MemoryWindowModel model(ctx);
+    EXPECT_FALSE(SerialLinkLost(ctx));
+    ASSERT_TRUE(Lose());
+    ASSERT_TRUE(SerialLinkLost(ctx));
+    ReadBlockAt(model, "2000", 4);
+    ASSERT_EQ(prompter.Shown().size(), 2u);
+    EXPECT_THAT(prompter.Shown()[0], ::testing::StartsWith("ERROR: The link to the board on"));
+    EXPECT_EQ(prompter.Shown()[1], kSerialLinkLostText);
 }
 
 TEST_F(MemorySerialQ620, AnAddressAboveTheLimitIsRefused) {

@@ -133,6 +133,23 @@ TEST_F(ViewWidget, CombosAndBitBoxesWriteTheirBits) {
     EXPECT_TRUE(breq->isChecked());
 }
 
+TEST_F(ViewWidget, OnlyControlsTheUserCanChangeAreTabStops) {
+    CRegisterView& v = Make(View6273Pci);
+    size_t indicators = 0;
+    for (size_t row = 0; row < v.Model().RowCount(); ++row) {
+        const auto& controls = v.Model().Row(row).controls;
+        for (size_t c = 0; c < controls.size(); ++c) {
+            if (controls[c].kind != ControlKind::Check && controls[c].kind != ControlKind::Radio) continue;
+            const size_t buttons = controls[c].kind == ControlKind::Radio ? controls[c].choices.size() : 1;
+            for (size_t i = 0; i < buttons; ++i)
+                EXPECT_EQ(v.Control(row, c, i)->focusPolicy() == Qt::NoFocus, controls[c].indicator)
+                    << v.Model().Row(row).label << " " << controls[c].label;
+            indicators += controls[c].indicator ? buttons : 0;
+        }
+    }
+    EXPECT_GE(indicators, 30u) << "the base-address rows' decode indicators";
+}
+
 TEST_F(ViewWidget, OkClosesTheWindow) {
     CRegisterView& v = Make(9);
     v.setAttribute(Qt::WA_DeleteOnClose, false);

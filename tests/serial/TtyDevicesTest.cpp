@@ -33,6 +33,18 @@ TEST(TtyDevices, OffersAdaptersThenBuiltInPortsWithAUartInNumberOrder) {
     EXPECT_EQ(found, expected);
 }
 
+TEST(TtyDevices, AnAdapterIsNamedByItsStableLink) {
+    const FakeDeviceDir dir{"ttyUSB0", "ttyUSB1", "ttyS0"};
+    const auto byId = dir.path / "serial" / "by-id";
+    std::filesystem::create_directories(byId);
+    std::filesystem::create_symlink("../../ttyUSB1", byId / "usb-FTDI_FT232R_A5XK3RJT-if00-port0");
+    std::filesystem::create_symlink("../../ttyS0", byId / "not-an-adapter");
+    const auto found = FindTtyDevices(dir.path.string(), [](const std::string&) { return true; });
+    const std::vector<std::string> expected{dir.At("ttyUSB0"), (byId / "usb-FTDI_FT232R_A5XK3RJT-if00-port0").string(),
+                                            dir.At("ttyS0")};
+    EXPECT_EQ(found, expected) << "built-in ports keep their names";
+}
+
 TEST(TtyDevices, AMissingDirectoryOrAFileWithoutUartOffersNothing) {
     EXPECT_TRUE(FindTtyDevices("/nonexistent/dev", [](const std::string&) { return true; }).empty());
     const FakeDeviceDir dir{"ttyS0"};

@@ -18,7 +18,9 @@ public:
         if (addToList) AddMessage(text);
     }
     void AddMessage(const std::string& text) override { messages.push_back(text); }
-    void PumpMessages() override { ++pumps; }
+    void PumpMessages() override {
+        if (++pumps == cancelAtPump) cancel = true;
+    }
     bool CancelRequested() const override { return cancel; }
     void ShowProgress(uint64_t done, uint64_t of) override {
         progress.push_back(done);
@@ -37,5 +39,6 @@ public:
     bool cancel = false;
     bool waitCursor = false;
     std::optional<uint64_t> cancelAt;  // bytes done from which Cancel is pressed
+    std::optional<unsigned> cancelAtPump;  // the event pump during which Cancel is pressed
     std::function<void(uint64_t done)> onProgress;
 };

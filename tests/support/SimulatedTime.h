@@ -14,6 +14,7 @@ public:
     void SleepMs(unsigned milliseconds) override {
         waits.push_back(milliseconds);
         now += std::chrono::milliseconds(milliseconds);
+        if (afterSleep) afterSleep();
     }
     std::function<std::chrono::steady_clock::time_point()> Clock() {
         return [this] { return now; };
@@ -21,4 +22,5 @@ public:
 
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     std::vector<unsigned> waits;
+    std::function<void()> afterSleep;  // what the user does meanwhile
 };

@@ -221,6 +221,18 @@ void CMainFrame::BuildStatusBar() {
         }
         bar->addWidget(m_status[i], i + 1 == m_status.size() ? 1 : 0);
     }
+    m_noteTimer = new QTimer(this);
+    m_noteTimer->setSingleShot(true);
+    m_noteTimer->setInterval(kStatusNoteMs);
+    connect(m_noteTimer, &QTimer::timeout, this, [this] { m_status[0]->setText(m_activity); });
+    // A tty hangs up on another thread, maybe with nothing asking the board;
+    // the title, panes and connect button follow within a moment.
+    auto* linkWatch = new QTimer(this);
+    linkWatch->setInterval(kLinkWatchMs);
+    connect(linkWatch, &QTimer::timeout, this, [this] {
+        if (m_model.LinkLost() != m_shownLinkLost) UpdateModeDisplay();
+    });
+    linkWatch->start();
     SetActivePane(PaneRole::Console);
 }
 
@@ -300,11 +312,13 @@ void CMainFrame::Startup(const std::string& propertiesPath) {
 
 void CMainFrame::UpdateModeDisplay() {
     const ModeDisplay display = m_model.UpdateModeDisplay();
+    m_shownLinkLost = m_model.LinkLost();
     const DeviceContext& ctx = m_app.Context();
     if (ctx.m_mode != ModeNone) LoadRegisterCommands(ctx.CurrentChip(), true);
     setWindowTitle(Qs(display.title));
     m_connectButton->setText(Qs(display.connectButton));
-    m_status[0]->setText(Qs(display.activity));
+    m_activity = Qs(display.activity);
+    if (!m_noteTimer->isActive()) m_status[0]->setText(m_activity);
     m_status[2]->setText(Qs(display.modeText));
     CallHook(PaneOf(PaneRole::Terminal).serialLink, display.serialLink);
     if (const PaneRole keeps = PaneAfterLinkChange(m_activePane, display.serialLink); keeps != m_activePane)
@@ -319,6 +333,14 @@ void CMainFrame::DisableAll() {
 }
 
 void CMainFrame::ShowPropertiesPath(const std::string& path) { m_status[3]->setText(Qs(path)); }
+
+// The console's worker reports too: the pane changes on the window's thread.
+void CMainFrame::ShowStatusMessage(const std::string& text) {
+    QMetaObject::invokeMethod(this, [this, note = Qs(text)] {
+        m_status[0]->setText(note);
+        m_noteTimer->start();
+    });
+}
 
 void CMainFrame::ApplyConsoleSettings() {
     if (m_sheet) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "access/FrameEvents.h"
+#include "access/StatusNotes.h"
 #include "app/FrameGeometry.h"
 #include "app/MainFrameModel.h"
 #include "app/ui/Panes.h"
@@ -29,13 +30,14 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolBar;
 
 enum class FileChoice { Open, Save };
 // Runs the Open or Save dialog of the properties file; nothing when cancelled.
 using ChooseFile = std::function<std::optional<std::string>(FileChoice)>;
 
-class CMainFrame : public QMainWindow, public FrameEvents {
+class CMainFrame : public QMainWindow, public FrameEvents, public StatusNotes {
     Q_OBJECT
 public:
     // `beforeMeasuringText` runs once all that measures no text is built
@@ -57,6 +59,12 @@ public:
     void DisableAll() override;
     void ShowPropertiesPath(const std::string& path) override;
     void ApplyConsoleSettings() override;
+    // StatusNotes.
+    void ShowStatusMessage(const std::string& text) override;
+    // How long a status note stands in the activity pane.
+    static constexpr int kStatusNoteMs = 8000;
+    // How often the window looks whether the serial link hung up.
+    static constexpr int kLinkWatchMs = 500;
 
     // Commands.
     bool RunConnectCommand();
@@ -137,6 +145,9 @@ private:
     QToolBar* m_registerToolBar = nullptr;
     QPushButton* m_connectButton = nullptr;
     std::array<ElidedLabel*, kStatusPaneCount> m_status{};
+    QString m_activity;  // what the activity pane shows when no note stands there
+    QTimer* m_noteTimer = nullptr;
+    bool m_shownLinkLost = false;
     std::map<uint32_t, QAction*> m_commands;
     std::unique_ptr<PrintService> m_printing;
 

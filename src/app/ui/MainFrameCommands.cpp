@@ -89,6 +89,8 @@ void CMainFrame::RunPropertySheet(const std::string& title) {
     sheet.exec();
     m_sheet = nullptr;
     RefreshCommandStates();
+    // Typing goes on where it was, not to whatever the sheet's closing left.
+    FocusPane(m_activePane);
 }
 
 void CMainFrame::PostStartupMessage(int /*noDevices*/, int matchState) {
@@ -104,6 +106,8 @@ void CMainFrame::OnStartupMessage(int matchState) {
     } else if (plan.next == StartupNext::MissingEntries) {
         ask.Message(plan.missingEntries, PromptIcon::Information);
         RunPropertySheet(kDefaultPropertiesTitle);
+    } else {
+        FocusPane(m_activePane);  // after the note, the console takes the keys
     }
 }
 
@@ -118,7 +122,7 @@ void CMainFrame::RunSelectOption() {
             m_model.SetEditChip(dialog.EditChip());
             OnSerialEeprom();
             break;
-        case SelectOptionChoice::Connected: break;
+        case SelectOptionChoice::Connected: FocusPane(m_activePane); break;
         case SelectOptionChoice::Exit:
             // No board and no choice: the program ends, asking to save first.
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #include "app/ui/PortDeviceField.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 
 #include "app/ui/UiText.h"
@@ -10,28 +11,23 @@
 
 namespace {
 
-// The device each COM port opens now: the one the command line put in
-// place of every port, else the one the settings name.
-class LinkPortNames final : public PortNameSettings {
-public:
-    explicit LinkPortNames(DeviceContext& ctx) : m_ctx(ctx) {}
-    std::string DevicePath(uint32_t comNumber) const override {
-        const CSerialChipAccess* access = SerialAccessOf(m_ctx);
-        const std::string standIn = access ? access->DeviceOverride() : std::string();
-        return standIn.empty() ? SettingsPortNames().DevicePath(comNumber) : standIn;
-    }
-
-private:
-    DeviceContext& m_ctx;
-};
+// The device the command line or the emulated board put in place of every port.
+std::string StandIn(DeviceContext& ctx) {
+    const CSerialChipAccess* access = SerialAccessOf(ctx);
+    return access ? access->DeviceOverride() : std::string();
+}
 
 }  // namespace
 
 PortDeviceField::PortDeviceField(QComboBox* portList, DeviceContext& ctx)
-    : m_ctx(ctx), m_names(std::make_unique<LinkPortNames>(ctx)), m_choice(*m_names), m_portList(portList) {
+    : m_ctx(ctx), m_names(std::make_unique<SettingsPortNames>()), m_choice(*m_names, StandIn(ctx)), m_portList(portList) {
     m_devices = new QComboBox;
     m_devices->setEditable(true);
     m_devices->setInsertPolicy(QComboBox::NoInsert);
+    // Completion offers, it never fills in: an inline completion would turn
+    // a typed "/dev/pts/1" into a listed "/dev/pts/12".
+    m_devices->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_devices->completer()->setCaseSensitivity(Qt::CaseSensitive);
     m_devices->setMinimumContentsLength(16);
     m_devices->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // a long device path shows whole
     m_showing = true;  // filling the list is not typing
@@ -68,4 +64,5 @@ void PortDeviceField::Apply() {
     if (changes.empty()) return;
     for (const PortDeviceChange& change : changes) SettingsPortNames::SetDevicePath(change.comNumber, change.path);
     if (CSerialChipAccess* access = SerialAccessOf(m_ctx)) access->SetDeviceOverride({});
+    m_choice.SetStandIn({});
 }

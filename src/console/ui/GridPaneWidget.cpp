@@ -141,6 +141,12 @@ void GridPaneWidget::paintEvent(QPaintEvent* event) {
                          row * m_scroll.LineHeight() - m_scroll.Y() + ascent,
                          CellText(text[static_cast<size_t>(i)], columns.first, columns.last));
     }
+    // The pane that has the keyboard wears a frame in the highlight colour.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void GridPaneWidget::resizeEvent(QResizeEvent* event) {
@@ -151,6 +157,7 @@ void GridPaneWidget::resizeEvent(QResizeEvent* event) {
 
 bool GridPaneWidget::event(QEvent* event) {
     if (event->type() == QEvent::Polish) Measure();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) viewport()->update();
     return QAbstractScrollArea::event(event);
 }
 

@@ -18,6 +18,8 @@ public:
 
     void SetColours(const QColor& text, const QColor& background);
 
+    static constexpr int kFocusFrameWidth = 2;
+
 protected:
     explicit GridPaneWidget(QWidget* parent);
 

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,10 +35,15 @@ constexpr std::array<TypeButton, 4> kTypeButtons{{
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// Completion only offers: inline completion would put the rest of a longer
+// remembered path behind what the user typed ("app.bin" becoming
+// "app.bin.old"), and the download would take that.
 QComboBox* EditableCombo() {
     auto* combo = new QComboBox;
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
     return combo;
 }
 
@@ -159,6 +166,7 @@ void CDownloadView::Connect() {
     connect(m_entry, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_showing) m_workflow->SetEntryText(text.toStdString());
     });
+    m_file->view()->installEventFilter(this);
     connect(m_browse, &QPushButton::clicked, this, &CDownloadView::OnBrowse);
     connect(m_download, &QPushButton::clicked, this, [this] { m_workflow->Download(); });
     connect(m_readBinary, &QPushButton::clicked, this, &CDownloadView::OnReadBinary);
@@ -195,6 +203,17 @@ void CDownloadView::OnCloseButton() {
 
 void CDownloadView::reject() { OnCloseButton(); }
 
+// Delete on the open file list forgets the highlighted entry.
+bool CDownloadView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_file->view() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        const int row = m_file->view()->currentIndex().row();
+        if (row >= 0) m_workflow->ForgetFile(static_cast<size_t>(row));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CDownloadView::closeEvent(QCloseEvent* event) {
     // The download runs below this event on the stack: it is cancelled,
     // and the window stays until it has ended.
@@ -226,6 +245,11 @@ void CDownloadView::ProgressShown(const TransferProgress& progress) {
     m_progressText->setText(Q(progress.Text()));
     m_progress->repaint();
     m_progressText->repaint();
+}
+
+void CDownloadView::ProgressCleared() {
+    m_progress->setValue(0);
+    m_progressText->clear();
 }
 
 void CDownloadView::PumpEvents() { QCoreApplication::processEvents(); }
@@ -270,6 +294,7 @@ void CDownloadView::ControlsChanged() {
     m_browse->setEnabled(w.BrowseEnabled());
     m_download->setEnabled(w.DownloadEnabled());
     m_readBinary->setEnabled(w.ReadBinaryEnabled());
+    m_readBinary->setToolTip(Q(w.ReadBinaryNote()));
     m_close->setText(Q(w.CloseText()));
     m_showing = false;
 }

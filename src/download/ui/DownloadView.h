@@ -52,6 +52,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // WorkflowDisplay
@@ -59,6 +60,7 @@ private:
     void MessagesCleared() override;
     void StatusShown(const std::string& text, bool listed) override;
     void ProgressShown(const TransferProgress& progress) override;
+    void ProgressCleared() override;
     void ControlsChanged() override;
     void PumpEvents() override;
     void ShowWaitCursor(bool busy) override;

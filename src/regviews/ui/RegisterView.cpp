@@ -203,6 +203,7 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
     switch (c.kind) {
         case ControlKind::Check: {
             auto* check = new QCheckBox(Qs(c.label), parent);
+            if (c.indicator) check->setFocusPolicy(Qt::NoFocus);  // nothing for the keyboard to change
             connect(check, &QCheckBox::clicked, this, [choose](bool on) { choose(on ? 1 : 0); });
             widgets.push_back(check);
             return check;
@@ -213,6 +214,7 @@ QWidget* CRegisterView::MakeControl(size_t row, size_t control, QWidget* parent)
             for (size_t i = 0; i < c.choices.size(); ++i) {
                 auto* radio = new QRadioButton(Qs(c.choices[i].label), box);
                 radio->setAutoExclusive(false);  // a code without a button leaves all of them off
+                if (c.indicator) radio->setFocusPolicy(Qt::NoFocus);
                 connect(radio, &QRadioButton::clicked, this, [choose, i] { choose(static_cast<int>(i)); });
                 h->addWidget(radio);
                 widgets.push_back(radio);
