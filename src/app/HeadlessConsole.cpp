@@ -15,7 +15,7 @@ int RunHeadlessConsole(const CommandLine& options) {
     app.Startup();
     // The console has no connect command: --serial connects here or not at all.
     if (!options.serialDevice.empty()) app.ConnectAtStartup(options);
-    ServeConsoleOnStandardStreams(app.Context(), interrupts);
+    const bool everyCommandHadABoard = ServeConsoleOnStandardStreams(app.Context(), interrupts);
     app.Shutdown();
-    return 0;
+    return everyCommandHadABoard ? 0 : 1;
 }
