@@ -24,11 +24,14 @@ std::optional<std::vector<uint8_t>> ReadKeptFile(const fs::path& path, size_t by
     return file;
 }
 
-bool KeepFile(const std::string& boardFolder, const char* name, std::span<const uint8_t> bytes) {
+// The reason, naming the file, when it could not be kept.
+std::optional<std::string> KeepFile(const std::string& boardFolder, const char* name, std::span<const uint8_t> bytes) {
+    const std::string path = (fs::path(boardFolder) / name).string();
     std::error_code error;
     fs::create_directories(boardFolder, error);
-    if (error) return false;
-    return !ReplaceFileWhole((fs::path(boardFolder) / name).string(), bytes);
+    if (error) return "cannot create " + boardFolder + ": " + error.message();
+    if (auto fault = ReplaceFileWhole(path, bytes)) return path + ": " + *fault;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ std::optional<EepromImage> LoadKeptEeprom(const std::string& boardFolder, size_t
     return image;
 }
 
-bool KeepEeprom(const std::string& boardFolder, const EepromImage& image) {
+std::optional<std::string> KeepEeprom(const std::string& boardFolder, const EepromImage& image) {
     return KeepFile(boardFolder, kEepromFile, image.FileBytes());
 }
 
@@ -64,5 +67,5 @@ std::optional<std::vector<uint8_t>> LoadKeptFlash(const std::string& boardFolder
 }
 
 bool KeepFlash(const std::string& boardFolder, std::span<const uint8_t> contents) {
-    return KeepFile(boardFolder, kFlashFile, contents);
+    return !KeepFile(boardFolder, kFlashFile, contents);
 }

@@ -24,8 +24,8 @@ std::string BoardStateFolder(const std::string& stateDir, ChipType chip, uint32_
 // The EEPROM image kept in the board's folder; nothing when none is kept
 // or the file does not hold an image of `bytes` bytes.
 std::optional<EepromImage> LoadKeptEeprom(const std::string& boardFolder, size_t bytes);
-// Keeps the image (in file form); false when it could not be stored.
-bool KeepEeprom(const std::string& boardFolder, const EepromImage& image);
+// Keeps the image (in file form); the reason when it could not be stored.
+std::optional<std::string> KeepEeprom(const std::string& boardFolder, const EepromImage& image);
 
 // The FLASH contents kept in the board's folder; nothing when none are kept
 // or the file does not hold `bytes` bytes.

@@ -113,6 +113,8 @@ TEST_F(SimBoardState, AWriteThatCannotBeKeptFails) {
     SimChip& chip = api.Bus().Board(0).Chip();
     const std::vector<uint16_t> words = chip.Eeprom();
     EXPECT_FALSE(chip.WriteEeprom(words));
+    EXPECT_NE(chip.EepromWriteFault().find("cannot create " + folder.string()), std::string::npos)
+        << chip.EepromWriteFault();
     EXPECT_FALSE(PrepareStateFolder(folder.string()).value_or("").empty()) << "a file is no state folder";
 }
 
