@@ -1,21 +1,28 @@
 #include "download/PciDownload.h"
 
+#include "download/FlashPieces.h"
 #include "download/MonitorMailboxes.h"
 
 namespace mb = monitor_mailbox;
 
 namespace {
 
-bool Handshake(DeviceContext& ctx) {
+enum class HandshakeResult { Ready, Failed, Cancelled };
+
+// The user may give up on a slow monitor: Cancel is looked at after every poll's pause.
+HandshakeResult Handshake(DeviceContext& ctx, TransferStatus& status) {
     QivApi& api = ctx.Api();
-    if (api.QivRegisterMailboxWrite(ctx.m_hDevice, mb::kPciHandshake, mb::kPciAnnounce) != kQivSuccess) return false;
+    if (api.QivRegisterMailboxWrite(ctx.m_hDevice, mb::kPciHandshake, mb::kPciAnnounce) != kQivSuccess)
+        return HandshakeResult::Failed;
     CChipAccess* access = ctx.m_pAccess.load();
-    if (!access || access->ResetIop(ctx.m_hDevice, 0) != 1) return false;
+    if (!access || access->ResetIop(ctx.m_hDevice, 0) != 1) return HandshakeResult::Failed;
     for (unsigned poll = 0; poll < PciDownloadTiming::kPolls; ++poll) {
         ctx.Wait().SleepMs(PciDownloadTiming::kPollMs);
-        if (api.QivRegisterMailboxRead(ctx.m_hDevice, mb::kPciHandshake, nullptr) == mb::kPciReady) return true;
+        if (UserCancelled(status)) return HandshakeResult::Cancelled;
+        if (api.QivRegisterMailboxRead(ctx.m_hDevice, mb::kPciHandshake, nullptr) == mb::kPciReady)
+            return HandshakeResult::Ready;
     }
-    return false;
+    return HandshakeResult::Failed;
 }
 
 }  // namespace
@@ -23,14 +30,11 @@ bool Handshake(DeviceContext& ctx) {
 bool PciDownloadRam(DeviceContext& ctx, TransferStatus& status, std::span<const uint8_t> image, uint32_t loadAddress,
                     uint32_t entryPoint) {
     status.ShowStatus("PCI download to RAM: Waiting till IOP is ready ....", true);
-    status.PumpMessages();
-    if (status.CancelRequested()) {
-        status.AddMessage("*** User Cancelled ***");
-        return false;
-    }
-    if (!Handshake(ctx)) {
-        status.AddMessage("ERROR: Unable to execute PCI download protocol.");
-        return false;
+    if (UserCancelled(status)) return false;  // the board is not touched yet
+    switch (Handshake(ctx, status)) {
+        case HandshakeResult::Ready: break;
+        case HandshakeResult::Cancelled: return false;
+        case HandshakeResult::Failed: status.AddMessage("ERROR: Unable to execute PCI download protocol."); return false;
     }
 
     status.ShowStatus("Downloading data to IOP RAM....", true);

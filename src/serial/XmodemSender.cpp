@@ -26,7 +26,11 @@ private:
     TransferStatus& m_status;
 };
 
-std::string Kilobytes(size_t bytes) { return std::to_string(bytes / 1024); }
+constexpr size_t kKilobyte = 1024;
+
+std::string Kilobytes(size_t bytes) { return std::to_string(bytes / kKilobyte); }
+// A total counts its last part-kilobyte, so that the count done never passes it.
+std::string KilobytesRoundedUp(size_t bytes) { return std::to_string((bytes + kKilobyte - 1) / kKilobyte); }
 
 }  // namespace
 
@@ -34,7 +38,7 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
     if (image.empty() || !m_link.IsOpen()) return false;
     status.ShowStatus("Serial download: Waiting for IOP response...", true);
     TransferScope scope(m_link.Router(), status);
-    if (!AwaitStart()) return false;
+    if (!AwaitStart(status)) return status.CancelRequested() ? Cancel(status) : false;
     m_link.Router().XmodemEvent().Reset();
     status.ShowStatus("Beginning Serial download (" + Kilobytes(image.size()) + "kb)....", true);
     status.ShowProgress(0, image.size());
@@ -50,14 +54,10 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
         status.ShowProgress(std::min(position, image.size()), image.size());
 
         if (position % T::kStatusStep == 0) {
-            status.ShowStatus("Serial download: " + Kilobytes(position) + "k of " + Kilobytes(image.size()) + "K",
-                              false);
+            status.ShowStatus(
+                "Serial download: " + Kilobytes(position) + "k of " + KilobytesRoundedUp(image.size()) + "K", false);
             status.PumpMessages();
-            if (status.CancelRequested()) {
-                WriteControl(xmodem::kCan);
-                status.ShowStatus("Serial download: *** User Cancelled ***", true);
-                return false;
-            }
+            if (status.CancelRequested()) return Cancel(status);
         }
 
         if (!AwaitAnswer()) return Fail("ERROR: XModem timed out waiting for response.");
@@ -82,13 +82,22 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
     }
 }
 
-bool XmodemSender::AwaitStart() {
+// The user may give up on a board that does not start: Cancel is looked at every round.
+bool XmodemSender::AwaitStart(TransferStatus& status) {
     LinkRouter& router = m_link.Router();
     for (unsigned round = 0; round < T::kStartRounds; ++round) {
         m_clock.Await(router.XmodemEvent(), T::kWaitMs);
         router.XmodemEvent().Reset();
         if (router.TakeXmodemByte() == xmodem::kNak) return true;
+        status.PumpMessages();
+        if (status.CancelRequested()) return false;
     }
+    return false;
+}
+
+bool XmodemSender::Cancel(TransferStatus& status) {
+    WriteControl(xmodem::kCan);
+    status.ShowStatus("Serial download: *** User Cancelled ***", true);
     return false;
 }
 

@@ -18,7 +18,10 @@ public:
         if (addToList) AddMessage(text);
     }
     void AddMessage(const std::string& text) override { messages.push_back(text); }
-    void PumpMessages() override { ++pumps; }
+    void PumpMessages() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
     bool CancelRequested() const override { return cancel; }
     void ShowProgress(uint64_t done, uint64_t of) override {
         progress.push_back(done);
@@ -38,4 +41,5 @@ public:
     bool waitCursor = false;
     std::optional<uint64_t> cancelAt;  // bytes done from which Cancel is pressed
     std::function<void(uint64_t done)> onProgress;
+    std::function<void()> onPump;  // the user acts while events are handled
 };
