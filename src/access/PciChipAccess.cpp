@@ -64,7 +64,10 @@ int CPciChipAccess::EepromRead(QivHandle handle, uint32_t eepromType, uint16_t* 
 
 int CPciChipAccess::EepromWrite(QivHandle handle, uint32_t eepromType, const uint16_t* buffer, uint32_t byteCount) {
     if (m_ctx.Api().QivSerialEepromWrite(handle, eepromType, buffer, byteCount) == kQivSuccess) return 1;
-    return Fail("ERROR: Unable to write to Serial EEPROM.");
+    // The library's reason, when it has one, goes on its own line.
+    const std::string reason = m_ctx.Api().LastError();
+    m_ctx.Ask().Message("ERROR: Unable to write to Serial EEPROM." + (reason.empty() ? "" : "\n" + reason));
+    return 0;
 }
 
 int CPciChipAccess::ResetIop(QivHandle handle, int holdInReset) {

@@ -31,8 +31,8 @@ int RunHeadlessConsole(const CommandLine& options) {
     if (!options.serialDevice.empty()) app.ConnectAtStartup(options);
     StandardErrorNotes notes;
     app.Context().SetFrame(&notes);
-    ServeConsoleOnStandardStreams(app.Context(), interrupts);
+    const bool everyCommandHadABoard = ServeConsoleOnStandardStreams(app.Context(), interrupts);
     app.Context().SetFrame(nullptr);
     app.Shutdown();
-    return 0;
+    return everyCommandHadABoard ? 0 : 1;
 }

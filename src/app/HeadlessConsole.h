@@ -5,5 +5,6 @@
 
 struct CommandLine;
 
-// Returns the exit status.
+// Returns the exit status: 1 when a command needed a board and none was
+// connected, else 0.
 int RunHeadlessConsole(const CommandLine& options);

@@ -18,6 +18,9 @@ volatile sig_atomic_t g_interrupted = 0;
 // and leaves the transfer rather than waiting for blocks that never come.
 constexpr unsigned kCancelSettleMs = 200;
 
+// A run the user cancelled ends as shells report one ended by Ctrl-C.
+constexpr int kCancelledStatus = 128 + SIGINT;
+
 void OnInterrupt(int) { g_interrupted = 1; }
 
 class TerminalDisplay : public WorkflowDisplay {
@@ -140,5 +143,6 @@ int RunHeadlessDownload(const CommandLine& options) {
     if (g_interrupted && app.Context().m_mode == ModeSerial) RealSleeper().SleepMs(kCancelSettleMs);
 
     app.Shutdown();
-    return completed ? 0 : 1;
+    if (completed) return 0;
+    return g_interrupted ? kCancelledStatus : 1;
 }

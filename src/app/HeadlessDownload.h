@@ -13,6 +13,6 @@ struct CommandLine;
 // FILE as the saved file.
 //
 // 0 when the workflow reports "Download Completed Successfully" (or the
-// FLASH was written to the file), 1 when it does not, 2 when the options do
-// not fit the target and image type.
+// FLASH was written to the file), 130 when Ctrl-C cancelled it, 1 when it
+// failed otherwise, 2 when the options do not fit the target and image type.
 int RunHeadlessDownload(const CommandLine& options);

@@ -7,3 +7,6 @@
 // or the serial link is lost.
 constexpr std::string_view kReadError = "Read Error!";
 constexpr std::string_view kWriteError = "Write Error!";
+// A command that needs the board was typed while none is connected (no PCI
+// device, or the serial connect failed).
+constexpr std::string_view kNoBoard = "No board is connected!";

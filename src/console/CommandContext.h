@@ -31,6 +31,7 @@ struct CommandContext {
     // A long command stops where it stands.
     bool GivingUp() const { return closing || interrupted; }
     bool SerialMode() const { return device.m_mode == ModeSerial; }
+    bool BoardConnected() const { return device.m_mode != ModeNone && device.m_pAccess.load() != nullptr; }
 };
 
 // The device library's width code of a 1, 2 or 4 byte port access.

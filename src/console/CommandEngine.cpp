@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "console/AccessErrors.h"
 #include "console/CommandTable.h"
 #include "console/Prompt.h"
 
@@ -143,6 +144,12 @@ bool CommandEngine::RunCommand(const CommandPlan& plan, bool firstOfLine, bool l
     if (spec->kind == CommandKind::Quit) {
         spec->handler(m_commands, plan.tokens, spec->width);
         return false;
+    }
+    if (spec->needsBoard && !m_commands.BoardConnected()) {
+        m_boardMissed = true;
+        Write(kNoBoard);
+        Write(lastOfLine ? EndOfCommandPrompt() : std::string_view("\r\n"));
+        return true;
     }
 
     m_repeatActive = plan.repeat;

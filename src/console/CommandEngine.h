@@ -52,6 +52,8 @@ public:
     bool RepeatActive() const { return m_repeatActive; }
     // Clears the repeat; true when one was active.
     bool StopRepeat() { return m_repeatActive.exchange(false); }
+    // True once a command that needs the board was refused for want of one.
+    bool BoardMissed() const { return m_boardMissed; }
     // Ctrl-C: the running command gives up where it stands, its repeat and
     // the rest of its line are dropped and the prompt follows.
     void Interrupt();
@@ -92,6 +94,7 @@ private:
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_displayRunning{false};
     std::atomic<bool> m_repeatActive{false};
+    std::atomic<bool> m_boardMissed{false};
 
     // Hand-off and worker state, guarded by m_lock; every change is announced on m_changed.
     mutable std::mutex m_lock;

@@ -27,7 +27,8 @@ struct CommandSpec {
     CommandHandler handler;  // null for "r"
     int width;
     CommandKind kind;
-    std::string_view help;  // empty: not listed by help
+    std::string_view help;    // empty: not listed by help
+    bool needsBoard = false;  // reaches the board's memory, ports or registers
 };
 
 const CommandSpec* FindCommand(std::string_view name);

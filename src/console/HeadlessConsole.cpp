@@ -123,7 +123,7 @@ void TypeStandardInput(ConsoleSession& console, InterruptSignal& interrupts) {
 
 }  // namespace
 
-void ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrupts) {
+bool ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrupts) {
     std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferBytes);
     FlushingPacer pacing(stdout);
     RowPrinter printer(stdout);
@@ -137,4 +137,5 @@ void ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrup
     const std::string lastRow = console.Grid().RowTrimmed(console.Grid().Cursor().row);
     if (!lastRow.empty()) printer.Print(lastRow);
     std::fflush(stdout);
+    return !console.Engine().BoardMissed();
 }

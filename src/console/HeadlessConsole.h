@@ -9,4 +9,6 @@
 class DeviceContext;
 class InterruptSignal;
 
-void ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrupts);
+// False when a command that needs the board found none connected, so that
+// a script learns that its commands did not reach a board.
+bool ServeConsoleOnStandardStreams(DeviceContext& ctx, InterruptSignal& interrupts);

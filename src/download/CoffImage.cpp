@@ -84,6 +84,8 @@ ImageOutcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file) {
                 FormatReason("section %u (%s): its data at byte %u, %u bytes long, runs past the end of the file "
                              "(%zu bytes)",
                              i + 1, section.name.c_str(), section.fileOffset, section.size, file.size()));
+        if (auto wraps = CheckRecordSpan(section.address, section.size))
+            return ImageFailure(FormatReason("section %u (%s): ", i + 1, section.name.c_str()) + wraps->reason);
         total += kRecordHeaderBytes + section.size;
         if (auto tooLarge = CheckImageSize(total)) return *tooLarge;
         loaded.push_back(std::move(section));
@@ -92,10 +94,10 @@ ImageOutcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file) {
     const RecordLayout layout{order, order, false};
     RecordWriter writer(layout, total);
     for (const Section& section : loaded) {
-        if (IsOneOf(section.flags & kSectionKindMask, kZeroFill))
-            writer.AppendZeroFill(section.address, section.size);
-        else
-            writer.Append(section.address, file.subspan(section.fileOffset, section.size));
+        auto fault = IsOneOf(section.flags & kSectionKindMask, kZeroFill)
+                         ? writer.AppendZeroFill(section.address, section.size)
+                         : writer.Append(section.address, file.subspan(section.fileOffset, section.size));
+        if (fault) return *fault;
     }
     return CompressedImage{writer.Finish(true), layout, header.Value().entryPoint};
 }

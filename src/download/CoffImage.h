@@ -21,5 +21,7 @@ ImageOutcome<CoffHeader> ReadCoffHeader(std::span<const uint8_t> file);
 bool HasCoffMagic(std::span<const uint8_t> file);
 
 // Records in table order, unpadded, header words in the file's byte order;
-// the image is padded to a multiple of 4 after its end record.
+// the image is padded to a multiple of 4 after its end record. Fails, naming
+// the section, on one whose data run past the end of the file or past the
+// top of the address space.
 ImageOutcome<CompressedImage> ConvertCoff(std::span<const uint8_t> file);

@@ -24,10 +24,8 @@ bool RecordReader::Next(ImageRecord& record) {
                          m_offset, address, length, m_image.size()));
         return false;
     }
-    // Ends are 64-bit so that a record near the top of the address space cannot wrap.
-    if (uint64_t{address} + length > kAddressSpaceEnd) {
-        m_fault = ImageFailure(FormatReason("the record at %08Xh, %u bytes long, runs past the top of the address space",
-                                            address, length));
+    if (auto wraps = CheckRecordSpan(address, length)) {
+        m_fault = std::move(wraps);
         return false;
     }
     record = ImageRecord{m_offset, address, m_image.subspan(dataOffset, length)};
@@ -51,6 +49,13 @@ std::optional<ImageError> CheckImageSize(size_t bytes) {
                                      kMaxImageBytes >> 20));
 }
 
+std::optional<ImageError> CheckRecordSpan(uint32_t address, uint64_t length) {
+    // The end is 64-bit so that it cannot wrap itself.
+    if (uint64_t{address} + length <= kAddressSpaceEnd) return std::nullopt;
+    return ImageFailure(FormatReason("the record at %08Xh, %llu bytes long, runs past the top of the address space",
+                                     address, static_cast<unsigned long long>(length)));
+}
+
 RecordWriter::RecordWriter(RecordLayout layout, size_t expectedBytes) : m_layout(layout) {
     m_bytes.reserve(expectedBytes);
 }
@@ -64,16 +69,20 @@ void RecordWriter::Header(uint32_t address, uint32_t length) {
 
 void RecordWriter::AlignTo4() { m_bytes.resize(AlignUp4(m_bytes.size()), 0); }
 
-void RecordWriter::Append(uint32_t address, std::span<const uint8_t> data) {
+std::optional<ImageError> RecordWriter::Append(uint32_t address, std::span<const uint8_t> data) {
+    if (auto wraps = CheckRecordSpan(address, data.size())) return wraps;
     Header(address, static_cast<uint32_t>(data.size()));
     m_bytes.insert(m_bytes.end(), data.begin(), data.end());
     if (m_layout.padded) AlignTo4();
+    return std::nullopt;
 }
 
-void RecordWriter::AppendZeroFill(uint32_t address, uint32_t length) {
+std::optional<ImageError> RecordWriter::AppendZeroFill(uint32_t address, uint32_t length) {
+    if (auto wraps = CheckRecordSpan(address, length)) return wraps;
     Header(address, length);
     m_bytes.resize(m_bytes.size() + length, 0);
     if (m_layout.padded) AlignTo4();
+    return std::nullopt;
 }
 
 std::vector<uint8_t> RecordWriter::Finish(bool alignEnd) {
@@ -88,6 +97,6 @@ ImageOutcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_
     if (auto tooLarge = CheckImageSize(total)) return *tooLarge;
     const RecordLayout layout = RecordLayout::Uniform(bigEndian, false);
     RecordWriter writer(layout, total);
-    writer.Append(loadAddress, bytes);
+    if (auto wraps = writer.Append(loadAddress, bytes)) return *wraps;
     return CompressedImage{writer.Finish(), layout, std::nullopt};
 }

@@ -73,13 +73,19 @@ ImageOutcome<std::vector<ImageRecord>> ReadRecords(std::span<const uint8_t> imag
 // Fails when an image of this many bytes would exceed kMaxImageBytes.
 std::optional<ImageError> CheckImageSize(size_t bytes);
 
+// Fails when `length` bytes at `address` run past the top of the 32-bit
+// address space: no board holds them, and their end would wrap to 0. Every
+// producer and reader of records asks this one question.
+std::optional<ImageError> CheckRecordSpan(uint32_t address, uint64_t length);
+
 // Builds an image record by record.
 class RecordWriter {
 public:
     RecordWriter(RecordLayout layout, size_t expectedBytes);
 
-    void Append(uint32_t address, std::span<const uint8_t> data);
-    void AppendZeroFill(uint32_t address, uint32_t length);
+    // Each fails, writing nothing, on a record that CheckRecordSpan refuses.
+    [[nodiscard]] std::optional<ImageError> Append(uint32_t address, std::span<const uint8_t> data);
+    [[nodiscard]] std::optional<ImageError> AppendZeroFill(uint32_t address, uint32_t length);
     // Adds the end record, then zero bytes up to a multiple of 4 when asked.
     std::vector<uint8_t> Finish(bool alignEnd = false);
 
@@ -92,5 +98,6 @@ private:
 };
 
 // One record holding the bytes at loadAddress, header words in the order
-// bigEndian selects, no padding. Fails on no input.
+// bigEndian selects, no padding. Fails on no input and on bytes that run
+// past the top of the address space.
 ImageOutcome<CompressedImage> WrapBinary(std::span<const uint8_t> bytes, uint32_t loadAddress, bool bigEndian);

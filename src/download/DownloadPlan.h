@@ -25,5 +25,7 @@ struct PlanRequest {
     bool bigEndian = false;
 };
 
-// Nothing when a step fails; the converter has then added its line.
-std::optional<PreparedImage> PrepareImage(std::vector<uint8_t> file, const PlanRequest& request, MessageSink& messages);
+// The reason when a step fails; a failing conversion has then added its
+// line. An image that holds no byte to load is refused too: there is
+// nothing to download.
+ImageOutcome<PreparedImage> PrepareImage(std::vector<uint8_t> file, const PlanRequest& request, MessageSink& messages);

@@ -1,6 +1,7 @@
 #include "download/DownloadWorkflow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "access/WholeFileIo.h"
@@ -26,6 +27,8 @@ constexpr const char* kFlashWarning =
     "An invalid FLASH may require manual reprogramming with an I/O programmer.\n\n"
     "Are you sure you want to continue?";
 constexpr const char* kFlashErasedWarning = "Warning:  FLASH may have been erased.  Please reprogram it.";
+// A failure's reason goes on the line after it, under the text after "ERROR: ".
+constexpr std::string_view kReasonIndent = "       ";
 
 // A hex field as the view reads it; nothing when it is not a 32-bit value
 // or reads as 0 without being one of the texts that mean 0.
@@ -34,6 +37,14 @@ std::optional<uint32_t> HexField(const std::string& text, std::initializer_list<
     if (value > UINT32_MAX) return std::nullopt;
     if (value == 0 && std::find(zeroTexts.begin(), zeroTexts.end(), text) == zeroTexts.end()) return std::nullopt;
     return static_cast<uint32_t>(value);
+}
+
+// Whether a field's text starts with a number at all (after blanks and an
+// optional "0x"): "-1" or "x" would otherwise read as 0.
+bool StartsWithHexNumber(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    if (text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    return !text.empty() && std::isxdigit(static_cast<unsigned char>(text.front()));
 }
 
 std::string_view DefaultRamTypeLine(uint16_t format) {
@@ -217,7 +228,7 @@ std::optional<SaveRequest> DownloadWorkflow::ReadBinary() {
         return std::nullopt;
     }
     const uint64_t offset = iop::ParseNumber(m_address.text);
-    if (offset > UINT32_MAX) {
+    if (offset > UINT32_MAX || !StartsWithHexNumber(m_address.text)) {
         AddMessage("ERROR: Error read base address");
         return std::nullopt;
     }
@@ -254,7 +265,7 @@ bool DownloadWorkflow::ReadBinaryInto(const std::string& path) {
         const auto fault = ReplaceFileWhole(path, flash);
         written = !fault;
         AddMessage(written ? "Succeeded in writing FLASH to file" : "ERROR: Unable to write FLASH to file.");
-        if (fault) AddMessage(*fault);
+        if (fault) AddReason(*fault);
     }
     EndBusy(read);
     return written;
@@ -283,6 +294,10 @@ void DownloadWorkflow::ShowStatus(const std::string& text, bool addToList) {
 void DownloadWorkflow::AddMessage(const std::string& text) {
     m_messages.push_back(text);
     m_display.MessageAdded(text);
+}
+
+void DownloadWorkflow::AddReason(const std::string& reason) {
+    if (!reason.empty()) AddMessage(std::string(kReasonIndent) + reason);
 }
 
 void DownloadWorkflow::ClearMessages() {
@@ -395,12 +410,18 @@ std::optional<DownloadWorkflow::Checked> DownloadWorkflow::CheckInput() {
 bool DownloadWorkflow::LoadAndRun(const Checked& input) {
     ProgramFile file = ReadProgramFile(m_file.text);
     switch (file.status) {
-        case ProgramFileStatus::CannotOpen: AddMessage("ERROR: Unable to open file."); return false;
+        case ProgramFileStatus::CannotOpen:
+            AddMessage("ERROR: Unable to open file.");
+            AddReason(file.reason);
+            return false;
         case ProgramFileStatus::TooLarge:
             AddMessage(MessageText("ERROR: Unable to allocate memory for File buffer (%dkb)",
                               static_cast<int>(std::min<uint64_t>(file.size / 1024, INT32_MAX))));
             return false;
-        case ProgramFileStatus::ShortRead: AddMessage("ERROR: Unable to read file."); return false;
+        case ProgramFileStatus::ShortRead:
+            AddMessage("ERROR: Unable to read file.");
+            AddReason(file.reason);
+            return false;
         case ProgramFileStatus::Ok: break;
     }
 
@@ -410,13 +431,14 @@ bool DownloadWorkflow::LoadAndRun(const Checked& input) {
     const auto image = PrepareImage(std::move(file.bytes), plan, *this);
     if (!image) {
         AddMessage("ERROR: Unable to convert input file to necessary format.");
+        AddReason(image.Error().Describe());
         return false;
     }
     Checked prepared = input;
-    prepared.loadAddress = image->loadAddress;
-    if (image->entryPoint) prepared.entryPoint = *image->entryPoint;
+    prepared.loadAddress = image.Value().loadAddress;
+    if (image.Value().entryPoint) prepared.entryPoint = *image.Value().entryPoint;
 
-    if (RunDownload(*image, prepared)) {
+    if (RunDownload(image.Value(), prepared)) {
         AddMessage("Download Completed Successfully");
         return true;
     }

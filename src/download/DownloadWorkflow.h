@@ -150,6 +150,8 @@ private:
     bool RunFlash(const PreparedImage& image, uint32_t flashOffset);
     void ApplyImageRule();
     void SwitchTarget(DownloadTarget target);
+    // The line that says why the step before failed.
+    void AddReason(const std::string& reason);
     void ClearMessages();
     void StartBusy();
     void EndBusy(bool completed);

@@ -25,11 +25,12 @@ ImageOutcome<CompressedImage> ConvertElf(std::span<const uint8_t> file) {
     if (file.size() < kElfHeaderBytes)
         return ImageFailure(FormatReason("too short for the 32-byte IBM ELF header (%zu bytes)", file.size()));
     const std::span<const uint8_t> data = file.subspan(kElfHeaderBytes);
+    if (data.empty()) return ImageFailure("the file holds no bytes to load after its 32-byte IBM ELF header");
     if (auto tooLarge = CheckImageSize(data.size() + 2 * kRecordHeaderBytes)) return *tooLarge;
 
     const WordOrder order = StartsWith(file, kMagicBig) ? WordOrder::Big : WordOrder::Little;
     const RecordLayout layout{WordOrder::Big, order, false};
     RecordWriter writer(layout, data.size() + 2 * kRecordHeaderBytes);
-    writer.Append(LoadWord32(order, file.data() + kLoadAddressOffset), data);
+    if (auto wraps = writer.Append(LoadWord32(order, file.data() + kLoadAddressOffset), data)) return *wraps;
     return CompressedImage{writer.Finish(), layout, LoadWord32(order, file.data() + kEntryPointOffset)};
 }

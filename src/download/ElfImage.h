@@ -15,5 +15,6 @@ bool HasElfMagic(std::span<const uint8_t> file);
 
 // One record, unpadded. The board's monitor reads its address word
 // big-endian whatever the file's order, and its length word in the file's
-// order. Fails on a wrong magic or a file shorter than the header.
+// order. Fails on a wrong magic, a file with nothing after its header, and
+// data that runs past the top of the address space.
 ImageOutcome<CompressedImage> ConvertElf(std::span<const uint8_t> file);

@@ -1,17 +1,15 @@
 #include "download/PciDownload.h"
 
+#include "download/FlashPieces.h"
 #include "download/MonitorMailboxes.h"
 
 namespace mb = monitor_mailbox;
 
 namespace {
 
-constexpr const char* kUserCancelled = "*** User Cancelled ***";
-
 enum class HandshakeResult { Ready, Failed, Cancelled };
 
-// The window is served between polls, so Cancel is honoured while the
-// monitor starts up, not only when the whole wait is over.
+// The user may give up on a slow monitor: Cancel is looked at after every poll's pause.
 HandshakeResult Handshake(DeviceContext& ctx, TransferStatus& status) {
     QivApi& api = ctx.Api();
     if (api.QivRegisterMailboxWrite(ctx.m_hDevice, mb::kPciHandshake, mb::kPciAnnounce) != kQivSuccess)
@@ -20,10 +18,9 @@ HandshakeResult Handshake(DeviceContext& ctx, TransferStatus& status) {
     if (!access || access->ResetIop(ctx.m_hDevice, 0) != 1) return HandshakeResult::Failed;
     for (unsigned poll = 0; poll < PciDownloadTiming::kPolls; ++poll) {
         ctx.Wait().SleepMs(PciDownloadTiming::kPollMs);
+        if (UserCancelled(status)) return HandshakeResult::Cancelled;
         if (api.QivRegisterMailboxRead(ctx.m_hDevice, mb::kPciHandshake, nullptr) == mb::kPciReady)
             return HandshakeResult::Ready;
-        status.PumpMessages();
-        if (status.CancelRequested()) return HandshakeResult::Cancelled;
     }
     return HandshakeResult::Failed;
 }
@@ -33,14 +30,10 @@ HandshakeResult Handshake(DeviceContext& ctx, TransferStatus& status) {
 bool PciDownloadRam(DeviceContext& ctx, TransferStatus& status, std::span<const uint8_t> image, uint32_t loadAddress,
                     uint32_t entryPoint) {
     status.ShowStatus("PCI download to RAM: Waiting till IOP is ready ....", true);
-    status.PumpMessages();
-    if (status.CancelRequested()) {
-        status.AddMessage(kUserCancelled);
-        return false;
-    }
+    if (UserCancelled(status)) return false;  // the board is not touched yet
     switch (Handshake(ctx, status)) {
         case HandshakeResult::Ready: break;
-        case HandshakeResult::Cancelled: status.AddMessage(kUserCancelled); return false;
+        case HandshakeResult::Cancelled: return false;
         case HandshakeResult::Failed: status.AddMessage("ERROR: Unable to execute PCI download protocol."); return false;
     }
 

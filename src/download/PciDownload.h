@@ -3,7 +3,7 @@
 // the board's monitor around an IOP reset, the image written at its load
 // address, then the entry point and the start request. Each step's failure
 // is one line in the message list; nothing is undone. Cancel is honoured
-// before the handshake and between its polls.
+// before the board is touched and after every poll of the monitor's answer.
 
 #include <cstdint>
 #include <span>

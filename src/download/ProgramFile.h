@@ -12,6 +12,7 @@ struct ProgramFile {
     ProgramFileStatus status = ProgramFileStatus::CannotOpen;
     uint64_t size = 0;  // as the file system reports it
     std::vector<uint8_t> bytes;
+    std::string reason;  // why the file could not be opened or read, for the user
 };
 
 // Files above this are not program images; they are refused as memory the

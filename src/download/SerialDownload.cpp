@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "access/ChipWindowLayout.h"
+#include "download/CancellableWait.h"
 #include "download/CompressedImage.h"
+#include "download/FlashPieces.h"
 #include "download/MonitorMailboxes.h"
 #include "download/WordOrder.h"
 #include "serial/XmodemSender.h"
@@ -19,12 +21,12 @@ constexpr size_t kLengthWordOffset = 4;
 
 bool SerialDownloader::DownloadRam(std::span<const uint8_t> image, uint32_t entryPoint) {
     m_status.ShowStatus("Initiating Serial download to IOP RAM....", true);
+    if (UserCancelled(m_status)) return false;  // the board is not touched yet
     if (!WriteMailbox(mb::kSerialRequest, mb::kSerialRamRequest) || !WriteMailbox(mb::kSerialArgument, entryPoint)) {
         m_status.AddMessage(kProtocolFailed);
         return false;
     }
-    if (!ResetIop()) return false;
-    m_clock.SleepMs(SerialDownloadTiming::kRamResetPauseMs);
+    if (!ResetIop() || CancelledDuring(m_status, m_clock, SerialDownloadTiming::kRamResetPauseMs)) return false;
     if (Send(image)) return true;
     if (!m_status.CancelRequested()) m_status.AddMessage("ERROR: Serial download failed");
     return false;
@@ -32,6 +34,7 @@ bool SerialDownloader::DownloadRam(std::span<const uint8_t> image, uint32_t entr
 
 bool SerialDownloader::DownloadFlash(std::span<const uint8_t> image, uint32_t flashOffset) {
     m_status.ShowStatus("Initiating Serial download to IOP....", true);
+    if (UserCancelled(m_status)) return false;
     if (image.size() < kRecordHeaderBytes) {
         m_status.AddMessage("ERROR: Serial FLASH download failed");
         return false;
@@ -54,8 +57,7 @@ bool SerialDownloader::DownloadFlash(std::span<const uint8_t> image, uint32_t fl
         m_status.AddMessage(kProtocolFailed);
         return false;
     }
-    if (!ResetIop()) return false;
-    m_clock.SleepMs(SerialDownloadTiming::kFlashResetPauseMs);
+    if (!ResetIop() || CancelledDuring(m_status, m_clock, SerialDownloadTiming::kFlashResetPauseMs)) return false;
     if (Send(staged)) return true;
     if (!m_status.CancelRequested()) m_status.AddMessage("ERROR: Serial FLASH download failed");
     return false;

@@ -1,7 +1,9 @@
 #pragma once
 // Download over the serial link: the mailbox requests that tell the
 // board's monitor what comes, the IOP reset, and the compressed binary sent
-// with XModem. Each step's failure is one line in the message list.
+// with XModem. Each step's failure is one line in the message list. Cancel
+// is honoured before the board is touched, during the pause after the reset
+// and while the board's start is awaited.
 
 #include <cstdint>
 #include <span>

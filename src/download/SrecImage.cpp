@@ -145,7 +145,9 @@ std::optional<ImageError> SrecParser::ParseLine(std::span<const uint8_t> text, s
     }
     // A record without data would read as the end record when its address is 0.
     const unsigned dataBytes = count - type.addressBytes - 1;
-    if (dataBytes > 0) m_writer.Append(address, std::span<const uint8_t>(&m_bytes[1 + type.addressBytes], dataBytes));
+    if (dataBytes == 0) return std::nullopt;
+    if (auto wraps = m_writer.Append(address, std::span<const uint8_t>(&m_bytes[1 + type.addressBytes], dataBytes)))
+        return LineFault(wraps->reason);
     return std::nullopt;
 }
 

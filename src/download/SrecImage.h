@@ -16,8 +16,9 @@ constexpr size_t kMaxSrecCount = 0xFF;
 constexpr size_t kMaxSrecLineChars = 2 + 2 * (1 + kMaxSrecCount);
 
 // Records padded to 4 bytes, both header words in the order bigEndian selects.
-// Fails, naming the line, on a malformed, too long or wrong-checksum line, and
-// when the text has no data or end line at all. A last line without a line
+// Fails, naming the line, on a malformed, too long or wrong-checksum line or
+// one whose data run past the top of the address space, and when the text
+// has no data or end line at all. A last line without a line
 // end counts like any other.
 ImageOutcome<CompressedImage> ConvertSrec(std::span<const uint8_t> text, bool bigEndian);
 

@@ -27,8 +27,11 @@ private:
 };
 
 constexpr const char* kCancelledByBoard = "ERROR: Transfer was cancelled by remote system.";
+constexpr size_t kKilobyte = 1024;
 
-std::string Kilobytes(size_t bytes) { return std::to_string(bytes / 1024); }
+std::string Kilobytes(size_t bytes) { return std::to_string(bytes / kKilobyte); }
+// A total counts its last part-kilobyte, so that the count done never passes it.
+std::string KilobytesRoundedUp(size_t bytes) { return std::to_string((bytes + kKilobyte - 1) / kKilobyte); }
 
 std::string SkippedBlocksText(unsigned blocks) {
     return "WARNING: The IOP did not acknowledge " + std::to_string(blocks) + (blocks == 1 ? " block" : " blocks") +
@@ -41,7 +44,8 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
     if (image.empty() || !m_link.IsOpen()) return false;
     status.ShowStatus("Serial download: Waiting for IOP response...", true);
     TransferScope scope(m_link.Router(), status);
-    if (!AwaitStart()) {
+    if (!AwaitStart(status)) {
+        if (status.CancelRequested()) return Cancel(status);
         LinkLost();
         return false;
     }
@@ -61,14 +65,10 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
         status.ShowProgress(std::min(position, image.size()), image.size());
 
         if (position % T::kStatusStep == 0) {
-            status.ShowStatus("Serial download: " + Kilobytes(position) + "k of " + Kilobytes(image.size()) + "K",
-                              false);
+            status.ShowStatus(
+                "Serial download: " + Kilobytes(position) + "k of " + KilobytesRoundedUp(image.size()) + "K", false);
             status.PumpMessages();
-            if (status.CancelRequested()) {
-                WriteControl(xmodem::kCan);
-                status.ShowStatus("Serial download: *** User Cancelled ***", true);
-                return false;
-            }
+            if (status.CancelRequested()) return Cancel(status);
         }
 
         if (!AwaitAnswer()) return LinkLost() ? false : Fail("ERROR: XModem timed out waiting for response.");
@@ -101,13 +101,22 @@ bool XmodemSender::Send(std::span<const uint8_t> image, TransferStatus& status) 
     }
 }
 
-bool XmodemSender::AwaitStart() {
+// The user may give up on a board that does not start: Cancel is looked at every round.
+bool XmodemSender::AwaitStart(TransferStatus& status) {
     LinkRouter& router = m_link.Router();
     for (unsigned round = 0; round < T::kStartRounds && !m_link.IsLost(); ++round) {
         m_clock.Await(router.XmodemEvent(), T::kWaitMs);
         router.XmodemEvent().Reset();
         if (router.TakeXmodemAnswer().control == xmodem::kNak) return true;
+        status.PumpMessages();
+        if (status.CancelRequested()) return false;
     }
+    return false;
+}
+
+bool XmodemSender::Cancel(TransferStatus& status) {
+    WriteControl(xmodem::kCan);
+    status.ShowStatus("Serial download: *** User Cancelled ***", true);
     return false;
 }
 

@@ -44,7 +44,10 @@ public:
     bool Send(std::span<const uint8_t> image, TransferStatus& status);
 
 private:
-    bool AwaitStart();
+    // False when no start came, or the user cancelled while it was awaited.
+    bool AwaitStart(TransferStatus& status);
+    // Tells the board with one CAN; always false.
+    bool Cancel(TransferStatus& status);
     bool AwaitAnswer();
     // A second CAN within its wait: the board cancelled.
     bool SecondCan();

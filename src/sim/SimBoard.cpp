@@ -108,7 +108,7 @@ void SimBoard::KeepEepromInStore() {
     const auto keep = [this](const EepromImage& image) {
         const auto fault = m_store->KeepEeprom(image.FileBytes());
         if (fault) Report(*fault);
-        return !fault;
+        return fault;
     };
     if (const auto& kept = m_store->KeptEeprom()) {
         EepromImage image(kept->size());

@@ -123,7 +123,9 @@ void SimChip::SetEepromPresent(bool present) {
 
 bool SimChip::WriteEeprom(std::span<const uint16_t> words) {
     std::copy(words.begin(), words.end(), m_eeprom.Words().begin());
-    return !m_eepromWritten || m_eepromWritten(m_eeprom);
+    auto fault = m_eepromWritten ? m_eepromWritten(m_eeprom) : std::nullopt;
+    m_eepromWriteFault = fault.value_or(std::string());
+    return !fault;
 }
 
 void SimChip::LoadField(const EepromEntry& field) {

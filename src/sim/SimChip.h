@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "access/ChipFacts.h"
@@ -80,10 +81,13 @@ public:
     const EepromImage& EepromContents() const { return m_eeprom; }
     // What programming the EEPROM does: the image is replaced whole (the
     // words must fill it) and the write observer hears of it. False when
-    // the observer could not keep the new image.
+    // the observer could not keep the new image; EepromWriteFault() says why.
     bool WriteEeprom(std::span<const uint16_t> words);
-    // Called after each WriteEeprom (a board that keeps its image in a file).
-    void SetEepromWriteObserver(std::function<bool(const EepromImage&)> observer) { m_eepromWritten = std::move(observer); }
+    const std::string& EepromWriteFault() const { return m_eepromWriteFault; }
+    // Called after each WriteEeprom (a board that keeps its image in a
+    // file); returns the reason when it could not keep the image.
+    using EepromWriteObserver = std::function<std::optional<std::string>(const EepromImage&)>;
+    void SetEepromWriteObserver(EepromWriteObserver observer) { m_eepromWritten = std::move(observer); }
     // A field of `bytes` bytes at EEPROM byte offset `offset`, most significant byte first.
     uint32_t EepromField(uint32_t offset, int bytes) const { return m_eeprom.Field(offset, bytes); }
     void SetEepromField(uint32_t offset, int bytes, uint32_t value) { m_eeprom.SetField(offset, bytes, value); }
@@ -137,7 +141,8 @@ private:
     std::vector<EepromEntry> m_eepromEntries;
     EepromImage m_eeprom;
     bool m_eepromPresent = false;
-    std::function<bool(const EepromImage&)> m_eepromWritten;
+    EepromWriteObserver m_eepromWritten;
+    std::string m_eepromWriteFault;
     std::function<void(uint32_t)> m_observer;
     std::function<void()> m_readObserver;
     SimDma m_dma;

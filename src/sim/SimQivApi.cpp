@@ -320,7 +320,15 @@ int SimQivApi::QivSerialEepromWrite(QivHandle handle, uint32_t /*eepromType*/, c
     SimChip& chip = board->Chip();
     if (!chip.EepromPresent()) return kSimNotSupported;
     if (!buffer || byteCount != chip.Eeprom().size() * 2) return kSimInvalidArgument;
-    return chip.WriteEeprom(std::span(buffer, byteCount / 2)) ? kQivSuccess : kSimFailed;
+    const bool kept = chip.WriteEeprom(std::span(buffer, byteCount / 2));
+    std::lock_guard errorLock(m_errorLock);
+    m_lastError = chip.EepromWriteFault();
+    return kept ? kQivSuccess : kSimFailed;
+}
+
+std::string SimQivApi::LastError() const {
+    std::lock_guard lock(m_errorLock);
+    return m_lastError;
 }
 
 int SimQivApi::QivPciBaseAddressesGet(QivHandle handle, uint32_t addresses[6]) {

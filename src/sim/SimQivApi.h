@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "access/QivApi.h"
@@ -70,6 +71,9 @@ public:
 
     int QivSdkVersion(uint8_t& major, uint8_t& minor, uint8_t& revision) override;
 
+    // Why the last EEPROM write could not be kept in the state folder.
+    std::string LastError() const override;
+
 private:
     struct Device;
     // The open device behind `handle`, or null.
@@ -82,4 +86,6 @@ private:
     // Closed devices stay here, marked closed, so a stale handle is never
     // mistaken for a later device that happens to reuse its memory.
     std::vector<std::unique_ptr<Device>> m_devices;
+    mutable std::mutex m_errorLock;
+    std::string m_lastError;
 };

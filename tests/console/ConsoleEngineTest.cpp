@@ -180,6 +180,27 @@ private:
 
 }  // namespace
 
+// No PCI device and no serial link: what needs the board says so and
+// leaves the rest of the line to run; the rest works as ever.
+class BoardlessConsole : public ConsoleFixture {
+protected:
+    BoardlessConsole() : ConsoleFixture(std::vector<ChipType>{}) {}
+};
+
+TEST_F(BoardlessConsole, CommandsThatNeedTheBoardSaySo) {
+    ASSERT_EQ(Ctx().m_mode, ModeNone);
+    EXPECT_FALSE(console->Engine().BoardMissed());
+    const Rows rows = Run("vars; ver");
+    EXPECT_EQ(Count(rows, kVersionRow), 1u);
+    EXPECT_FALSE(console->Engine().BoardMissed());
+    for (const char* line : {"reg 0", "pci 0", "db 0", "eb 0 1", "ib 80", "ob 80 1"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Count(Run(line), "No board is connected!"), 1u);
+    }
+    EXPECT_EQ(Count(Run("reg 0; ver"), kVersionRow), 1u);
+    EXPECT_TRUE(console->Engine().BoardMissed());
+}
+
 TEST(ConsoleHandOver, AQuestionFromTheWorkerIsServedWhileALineWaits) {
     PumpedPrompter prompter;
     auto sim = std::make_unique<SimQivApi>(SimBus::ForChips(std::vector<ChipType>{Chip6271}));

@@ -188,6 +188,19 @@ TEST(HeadlessConsole, EndOfInputEndsLikeQuit) {
     EXPECT_EQ(outcome.out, "&ver\n");
 }
 
+// A --serial connect that fails leaves the console without a board: the
+// commands that need one say so, and the run fails.
+TEST(HeadlessConsole, CommandsWithoutABoardSaySoAndFailTheRun) {
+    const std::string link =
+        (std::filesystem::temp_directory_path() / ("tarvik-no-link-" + std::to_string(::getpid()))).string();
+    const Outcome outcome = RunConsole("reg 0\nver\n", "--serial " + link + " 2>/dev/null");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.out.find("&reg 0\nNo board is connected!\n&ver\n"), std::string::npos) << outcome.out;
+
+    const Outcome withoutBoardCommands = RunConsole("help ver\n", "--serial " + link + " 2>/dev/null");
+    EXPECT_EQ(withoutBoardCommands.status, 0) << withoutBoardCommands.out;
+}
+
 TEST(HeadlessConsole, TypedKeysReachInteractiveEntryAndStopRepeats) {
     // The blank line is the key that stops the endless repeat after its first run.
     const Outcome outcome = RunConsole("ver r\r\n\neb s0\n41 42\ndb s0 l 2\n");

@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         CoffRefusal{"data offset past the end",
                     CoffFile(WordOrder::Big, 0, {{".text", 0x100, 4, 0x20, {}, 0xFFFFFFFE}}),
                     "section 1 (.text): its data at byte 4294967294"},
+        CoffRefusal{"data past the top of the address space",
+                    CoffFile(WordOrder::Big, 0, {{".text", 0xFFFFFF00, 0x104, 0x20, Counting(0x104)}}),
+                    "section 1 (.text): the record at FFFFFF00h, 260 bytes long, runs past the top"},
         CoffRefusal{"zero fill beyond any board", CoffFile(WordOrder::Little, 0, {{".bss", 0, 0xFFFFFFFF, 0x80, {}}}),
                     "more than the 16 MB"}),
     NameFromWhat());

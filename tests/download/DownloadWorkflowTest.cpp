@@ -12,6 +12,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "ImageFixtures.h"
 #include "access/DeviceScan.h"
 #include "download/DownloadWorkflow.h"
 #include "sim/SimQivApi.h"
@@ -173,11 +174,13 @@ TEST_F(DownloadWorkflowTest, EachTargetRemembersItsImageType) {
 
 struct InputCase {
     const char* name;
-    const char* file;  // "" none; "missing", "empty", "dir", "fifo", "garbage", "program"
+    // "" none; "missing", "empty", "dir", "fifo", "garbage", "program", "header-only", "wrapping", "no-sections"
+    const char* file;
     ImageFormat type;
     const char* address;
     const char* entry;
-    const char* lastMessage;
+    const char* failure;  // the message of the step that failed
+    const char* reason;   // "": none; else a part of the reason on the line after it
 };
 
 class DownloadWorkflowInput : public DownloadWorkflowTest, public ::testing::WithParamInterface<InputCase> {};
@@ -196,6 +199,10 @@ TEST_P(DownloadWorkflowInput, BadInputStopsWithItsMessageAndSendsNothing) {
     }
     if (kind == "garbage") path = WriteFile("garbage.img", {'n', 'o', 't', ' ', 'e', 'l', 'f'});
     if (kind == "program") path = WriteFile("program.bin", Program(64));
+    if (kind == "header-only") path = WriteFile("header.img", ElfFile(WordOrder::Big, 0, 0, {}));
+    if (kind == "wrapping") path = WriteFile("top.img", ElfFile(WordOrder::Big, 0xFFFFFF00, 0, Counting(0x200)));
+    if (kind == "no-sections")
+        path = WriteFile("comments.cof", CoffFile(WordOrder::Little, 0, {{".comment", 0, 4, 0x200, Counting(4)}}));
     workflow.SetFileText(path);
     if (GetParam().type != ImageNone) workflow.SelectImageType(GetParam().type);
     workflow.SetAddressText(GetParam().address);
@@ -203,7 +210,15 @@ TEST_P(DownloadWorkflowInput, BadInputStopsWithItsMessageAndSendsNothing) {
 
     EXPECT_FALSE(workflow.Download());
     EXPECT_EQ(workflow.Messages().front(), "Starting download...");
-    EXPECT_EQ(workflow.Messages().back(), GetParam().lastMessage);
+    const auto& messages = workflow.Messages();
+    if (*GetParam().reason) {
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[messages.size() - 2], GetParam().failure);
+        EXPECT_THAT(messages.back(), ::testing::StartsWith("       ")) << "under the text after \"ERROR: \"";
+        EXPECT_THAT(messages.back(), ::testing::HasSubstr(GetParam().reason));
+    } else {
+        EXPECT_EQ(messages.back(), GetParam().failure);
+    }
     EXPECT_FALSE(board->DownloadMonitor().StartedEntry());
     EXPECT_FALSE(workflow.Busy());
     EXPECT_EQ(workflow.CloseText(), "&Close");
@@ -213,24 +228,35 @@ TEST_P(DownloadWorkflowInput, BadInputStopsWithItsMessageAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DownloadWorkflowInput,
     ::testing::Values(
-        InputCase{"NoFile", "", ImageBinary, "0", "0", "ERROR: Please select a file to download."},
-        InputCase{"NoType", "program", ImageNone, "", "", "ERROR: Please select image type"},
-        InputCase{"NoAddress", "program", ImageBinary, "", "0", "ERROR: Please enter an address(RAM) or offset(FLASH)"},
+        InputCase{"NoFile", "", ImageBinary, "0", "0", "ERROR: Please select a file to download.", ""},
+        InputCase{"NoType", "program", ImageNone, "", "", "ERROR: Please select image type", ""},
+        InputCase{"NoAddress", "program", ImageBinary, "", "0", "ERROR: Please enter an address(RAM) or offset(FLASH)",
+                  ""},
         InputCase{"ThreeZeros", "program", ImageBinary, "000", "0",
-                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)"},
+                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)", ""},
         InputCase{"NotHex", "program", ImageBinary, "xyz", "0",
-                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)"},
+                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)", ""},
         InputCase{"Beyond32Bits", "program", ImageBinary, "123456789", "0",
-                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)"},
+                  "ERROR: Please enter a valid address(RAM) or offset(FLASH)", ""},
         InputCase{"NoEntry", "program", ImageBinary, "0", "",
-                  "ERROR: Please Enter the RAM Entry Point address for this code"},
-        InputCase{"EntryZeros", "program", ImageBinary, "0", "00000", "ERROR: Unable to read RAM Entry Point"},
-        InputCase{"Missing", "missing", ImageBinary, "0", "0", "ERROR: Unable to open file."},
-        InputCase{"Empty", "empty", ImageBinary, "0", "0", "ERROR: Unable to open file."},
-        InputCase{"Directory", "dir", ImageBinary, "0", "0", "ERROR: Unable to open file."},
-        InputCase{"Fifo", "fifo", ImageBinary, "0", "0", "ERROR: Unable to open file."},
+                  "ERROR: Please Enter the RAM Entry Point address for this code", ""},
+        InputCase{"EntryZeros", "program", ImageBinary, "0", "00000", "ERROR: Unable to read RAM Entry Point", ""},
+        InputCase{"Missing", "missing", ImageBinary, "0", "0", "ERROR: Unable to open file.",
+                  "no-such-file.bin: No such file or directory"},
+        InputCase{"Empty", "empty", ImageBinary, "0", "0", "ERROR: Unable to open file.", "the file is empty"},
+        InputCase{"Directory", "dir", ImageBinary, "0", "0", "ERROR: Unable to open file.",
+                  " is a directory, not a regular file"},
+        InputCase{"Fifo", "fifo", ImageBinary, "0", "0", "ERROR: Unable to open file.",
+                  "fifo is a FIFO, not a regular file"},
         InputCase{"NotConvertible", "garbage", ImageElf, "", "",
-                  "ERROR: Unable to convert input file to necessary format."}),
+                  "ERROR: Unable to convert input file to necessary format.", "not an IBM ELF file"},
+        InputCase{"HeaderOnly", "header-only", ImageElf, "", "",
+                  "ERROR: Unable to convert input file to necessary format.", "no bytes to load"},
+        InputCase{"WrapsPastTheTop", "wrapping", ImageElf, "", "",
+                  "ERROR: Unable to convert input file to necessary format.",
+                  "the record at FFFFFF00h, 512 bytes long, runs past the top of the address space"},
+        InputCase{"NothingToLoad", "no-sections", ImageCoff, "", "",
+                  "ERROR: Unable to convert input file to necessary format.", "the image holds no bytes to load"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DownloadWorkflowTest, BinaryToRamThroughPci) {
@@ -461,6 +487,24 @@ TEST_F(DownloadWorkflowTest, ReadBinarySavesTheFlashFromTheOffset) {
     EXPECT_EQ(workflow.Messages().back(), "Succeeded in writing FLASH to file");
     EXPECT_FALSE(workflow.ReadBinaryInto(""));
     EXPECT_EQ(workflow.Messages().back(), "ERROR: Invalid File name");
+}
+
+TEST_F(DownloadWorkflowTest, ReadBinaryRefusesAnOffsetThatIsNoNumberAndSaysWhyTheFileStaysUnwritten) {
+    OpenBoard();
+    workflow.Open();
+    workflow.SelectFlash();
+    for (const char* text : {"-1", "x10", " -0x10"}) {
+        workflow.SetAddressText(text);
+        EXPECT_FALSE(workflow.ReadBinary()) << text << " would read from 0";
+        EXPECT_EQ(workflow.Messages().back(), "ERROR: Error read base address");
+    }
+    workflow.SetAddressText(" 0x7F000");
+    ASSERT_TRUE(workflow.ReadBinary());
+    EXPECT_FALSE(workflow.ReadBinaryInto((dir / "no-such-folder" / "flash.bin").string()));
+    const auto& messages = workflow.Messages();
+    EXPECT_EQ(messages[messages.size() - 2], "ERROR: Unable to write FLASH to file.");
+    EXPECT_THAT(messages.back(), ::testing::StartsWith("       "));
+    EXPECT_THAT(messages.back(), ::testing::HasSubstr("No such file or directory"));
 }
 
 namespace {

@@ -35,6 +35,18 @@ TEST(ElfImage, RefusesOtherFiles) {
     auto image = ConvertElf(shortHeader);
     ASSERT_FALSE(image);
     EXPECT_NE(image.Error().reason.find("too short for the 32-byte IBM ELF header"), std::string::npos);
+
+    // A header alone would make a record without data, which at address 0 reads as the end record.
+    auto headerOnly = ConvertElf(ElfFile(WordOrder::Big, 0, 0, {}));
+    ASSERT_FALSE(headerOnly);
+    EXPECT_NE(headerOnly.Error().reason.find("no bytes to load"), std::string::npos);
+}
+
+TEST(ElfImage, DataUpToTheTopOfTheAddressSpaceFit) {
+    auto top = ConvertElf(ElfFile(WordOrder::Little, 0xFFFFFFF8, 0, Counting(8)));
+    ASSERT_TRUE(top) << top.Error().reason;
+    EXPECT_EQ(RecordsOf(top.Value()), (std::vector<TestRecord>{{0xFFFFFFF8, Counting(8)}}));
+    EXPECT_FALSE(ConvertElf(ElfFile(WordOrder::Little, 0xFFFFFFF8, 0, Counting(9))));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,7 +109,17 @@ TEST(HeadlessDownload, BadInputIsRefusedBeforeTheBoardIsTouched) {
         TARVIK_BINARY, With({"--simulate=6273"}, DownloadArgs(dir.Path("none.bin"), "ram", "binary",
                                                               {"--address", "0", "--entry", "0"})));
     EXPECT_EQ(missing.status, 1);
-    EXPECT_THAT(missing.out, EndsWith("ERROR: Unable to open file.\n"));
+    EXPECT_THAT(missing.out, EndsWith("ERROR: Unable to open file.\n"
+                                      "       cannot open " + dir.Path("none.bin") + ": No such file or directory\n"));
+    ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+    for (const std::string& special : {dir.Path("fifo"), dir.Path("")}) {
+        const ProcessResult refused = dir.Run(
+            TARVIK_BINARY,
+            With({"--simulate=6273"}, DownloadArgs(special, "ram", "binary", {"--address", "0", "--entry", "0"})));
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_THAT(refused.out, HasSubstr("ERROR: Unable to open file.\n       " + special + " is a "));
+        EXPECT_THAT(refused.out, EndsWith(", not a regular file\n"));
+    }
 
     const ProcessResult zeros = dir.Run(
         TARVIK_BINARY, With({"--simulate=6273"}, DownloadArgs(file, "ram", "binary", {"--address", "000", "--entry", "0"})));
@@ -176,7 +187,7 @@ TEST(HeadlessDownload, CtrlCCancelsASerialDownload) {
         RunAndInterrupt(With({"--serial", dir.Path("link")},
                              DownloadArgs(file, "ram", "binary", {"--address", "0", "--entry", "0"})),
                         "Beginning Serial download");
-    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.status, 130) << run.out;
     EXPECT_THAT(run.out, EndsWith("Serial download: *** User Cancelled ***\n\nReady to download...\n"));
 
     // The board heard the CAN, loaded nothing and answers the protocol again.
@@ -204,6 +215,81 @@ TEST(HeadlessDownload, ABoardThatCancelsFailsTheSerialDownload) {
         EXPECT_THAT(run.out, EndsWith("ERROR: Serial download failed\nERROR: Unable to download file to the IOP\n"))
             << faults[0];
     }
+}
+
+// Ctrl-C while the board is awaited ends the run at once as cancelled, not
+// after the wait as a failed download.
+TEST(HeadlessDownload, CtrlCInTheWaitsCancelsAtOnce) {
+    ScratchDir dir;
+    const std::string file = dir.Write("app.bin", Counting(5000));
+    const auto args = DownloadArgs(file, "ram", "binary", {"--address", "0", "--entry", "0"});
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult pci =
+        RunAndInterrupt(With({"--simulate=6273", "--sim-iop-delay", "9000"}, args), "PCI download to RAM: Waiting");
+    EXPECT_EQ(pci.status, 130) << pci.out;
+    EXPECT_THAT(pci.out, EndsWith("PCI download to RAM: Waiting till IOP is ready ....\n"
+                                  "*** User Cancelled ***\n\nReady to download...\n"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "not after the 41 polls";
+
+    // A board that never starts the transfer; the 3 s pause after the reset comes first.
+    BoardProcess silent(TARVIK_BOARD_BINARY, dir.Path("silent"), {"--xmodem-no-start"});
+    ASSERT_TRUE(silent.Ready());
+    const auto serialStarted = std::chrono::steady_clock::now();
+    const ProcessResult serial =
+        RunAndInterrupt(With({"--serial", dir.Path("silent")}, args), "Serial download: Waiting for IOP response");
+    EXPECT_EQ(serial.status, 130) << serial.out;
+    EXPECT_THAT(serial.out, EndsWith("Serial download: Waiting for IOP response...\n"
+                                     "Serial download: *** User Cancelled ***\n\nReady to download...\n"));
+    EXPECT_LT(std::chrono::steady_clock::now() - serialStarted, std::chrono::seconds(10))
+        << "not after the 10 s start wait";
+
+    // Early on nothing is sent.
+    BoardProcess board(TARVIK_BOARD_BINARY, dir.Path("link"));
+    ASSERT_TRUE(board.Ready());
+    const ProcessResult early = RunAndInterrupt(With({"--serial", dir.Path("link")}, args), "Loading file");
+    EXPECT_EQ(early.status, 130) << early.out;
+    EXPECT_THAT(early.out, ::testing::Not(HasSubstr("Serial download: Waiting for IOP response")));
+    EXPECT_THAT(early.out, EndsWith("*** User Cancelled ***\n\nReady to download...\n"));
+}
+
+// Images that used to get through the serial download: data that wrap past
+// the top of the address space, and a header with nothing after it.
+TEST(HeadlessDownload, ImagesWithNothingToLoadOrWrappingAreRefusedWithTheReason) {
+    ScratchDir dir;
+    BoardProcess board(TARVIK_BOARD_BINARY, dir.Path("link"));
+    ASSERT_TRUE(board.Ready());
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {dir.Write("top.img", ElfFile(WordOrder::Big, 0xFFFFFF00, 0x100, Counting(0x200))),
+         "the record at FFFFFF00h, 512 bytes long, runs past the top of the address space"},
+        {dir.Write("header.img", ElfFile(WordOrder::Big, 0x10000, 0x10000, {})),
+         "the file holds no bytes to load after its 32-byte IBM ELF header"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run =
+            dir.Run(TARVIK_BINARY, With({"--serial", dir.Path("link")}, DownloadArgs(c.file, "ram", "elf")));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.out, EndsWith("ERROR: Unable to convert input file to necessary format.\n       " + c.reason +
+                                      "\n"));
+        EXPECT_THAT(run.out, ::testing::Not(HasSubstr("Resetting the IOP")));
+    }
+}
+
+TEST(HeadlessDownload, ReadFlashRefusesANegativeOffsetAndSaysWhyAFileIsNotWritten) {
+    ScratchDir dir;
+    const ProcessResult negative =
+        dir.Run(TARVIK_BINARY, {"--simulate=6273", "--read-flash", dir.Path("out.bin"), "--offset", "-1"});
+    EXPECT_EQ(negative.status, 1);
+    EXPECT_THAT(negative.out, EndsWith("ERROR: Error read base address\n"));
+    EXPECT_FALSE(dir.Exists("out.bin"));
+
+    const ProcessResult unwritable =
+        dir.Run(TARVIK_BINARY, {"--simulate=6273", "--read-flash", dir.Path("none/out.bin")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_THAT(unwritable.out, HasSubstr("ERROR: Unable to write FLASH to file.\n       "));
+    EXPECT_THAT(unwritable.out, EndsWith(": No such file or directory\n"));
 }
 
 }  // namespace

@@ -46,6 +46,42 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchFailure{"no type", ImageNone, DownloadTarget::Ram, Bytes(4, 0), "ERROR: Please select image type"}),
     NameFromWhat());
 
+// Every image type refuses a record that runs past the top of the address
+// space with the same reason, whichever way the file came to hold it.
+struct WrappingFile : NamedCase {
+    ImageFormat format;
+    Bytes file;
+    const char* line;
+};
+
+class WrappingRecords : public ::testing::TestWithParam<WrappingFile> {};
+
+TEST_P(WrappingRecords, AreRefusedWithOneReason) {
+    MessageList messages;
+    auto image = ConvertImage(GetParam().file, {GetParam().format, DownloadTarget::Ram, 0xFFFFFFFC, false}, messages);
+    ASSERT_FALSE(image);
+    EXPECT_NE(image.Error().reason.find("the record at FFFFFFFCh, 8 bytes long, runs past the top of the address space"),
+              std::string::npos)
+        << image.Error().reason;
+    EXPECT_EQ(messages.lines, std::vector<std::string>{GetParam().line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachImageType, WrappingRecords,
+    ::testing::Values(
+        WrappingFile{"coff loaded", ImageCoff,
+                     CoffFile(WordOrder::Big, 0, {{".text", 0xFFFFFFFC, 8, 0x20, Counting(8)}}),
+                     "ERROR: COFF to Binary conversion failed  File is probably not a supported COFF format."},
+        WrappingFile{"coff zero fill", ImageCoff,
+                     CoffFile(WordOrder::Little, 0, {{".bss", 0xFFFFFFFC, 8, 0x80, {}}}),
+                     "ERROR: COFF to Binary conversion failed  File is probably not a supported COFF format."},
+        WrappingFile{"elf", ImageElf, ElfFile(WordOrder::Little, 0xFFFFFFFC, 0, Counting(8)),
+                     "ERROR: ELF to Binary conversion failed.  File may not be a supported ELF format."},
+        WrappingFile{"srec", ImageSrec, TextBytes(SrecLine('3', 0xFFFFFFFC, Counting(8)) + "\n"),
+                     "ERROR: S-Record to Binary conversion failed"},
+        WrappingFile{"binary", ImageBinary, Counting(8), "ERROR: Binary to Compressed Binary conversion failed"}),
+    NameFromWhat());
+
 TEST(ConvertImage, EachTypeOnSuccess) {
     MessageList messages;
     auto coff = ConvertImage(CoffFile(WordOrder::Big, 0x400, {{".text", 0x400, 4, 0x20, Counting(4)}}),

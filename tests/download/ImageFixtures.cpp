@@ -89,9 +89,18 @@ std::string SrecLine(char type, uint32_t address, const Bytes& data) {
 }
 
 Bytes CompressedBytes(RecordLayout layout, const std::vector<TestRecord>& records) {
-    RecordWriter writer(layout, 0);
-    for (const TestRecord& record : records) writer.Append(record.address, record.data);
-    return writer.Finish();
+    Bytes out;
+    const auto header = [&](uint32_t address, uint32_t length) {
+        Put(out, layout.address, address, 4);
+        Put(out, layout.length, length, 4);
+    };
+    for (const TestRecord& record : records) {
+        header(record.address, static_cast<uint32_t>(record.data.size()));
+        out.insert(out.end(), record.data.begin(), record.data.end());
+        if (layout.padded) out.resize(AlignUp4(out.size()), 0);
+    }
+    header(0, 0);
+    return out;
 }
 
 std::vector<TestRecord> RecordsOf(const CompressedImage& image) {

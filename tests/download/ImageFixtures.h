@@ -40,7 +40,8 @@ struct TestRecord {
     Bytes data;
 };
 
-// A compressed image of these records, ended by the 0/0 record.
+// A compressed image of these records, ended by the 0/0 record; written by
+// hand, so that it may hold records no converter would write.
 Bytes CompressedBytes(RecordLayout layout, const std::vector<TestRecord>& records);
 
 // The records as ReadRecords sees them, for comparing with TestRecords.

@@ -135,13 +135,20 @@ TEST_F(PciDownload, CancelBeforeTheHandshakeTouchesNothing) {
     EXPECT_FALSE(board.DownloadMonitor().StartedEntry());
 }
 
-TEST_F(PciDownload, CancelWhileTheMonitorStartsStopsTheWait) {
-    SimBoard& board = Open(Chip6273, 8000ms);
-    status.cancelAtPump = 6;  // a second into the wait
+TEST_F(PciDownload, CancelWhileTheMonitorIsAwaitedStopsAtOnce) {
+    SimBoard& board = Open(Chip6273, std::chrono::hours(1));
+    size_t waitsAtCancel = 0;
+    status.onPump = [&] {
+        if (Polls() < 3 || status.cancel) return;
+        status.cancel = true;
+        waitsAtCancel = time.waits.size();
+    };
     EXPECT_FALSE(PciDownloadRam(ctx, status, Program(64), kLoadAddress, kEntry));
-    EXPECT_EQ(Polls(), 5u);
+    EXPECT_EQ(Polls(), 3u);
+    EXPECT_EQ(time.waits.size(), waitsAtCancel) << "no further wait once Cancel is seen";
     EXPECT_EQ(status.messages.back(), "*** User Cancelled ***");
-    EXPECT_TRUE(CallsFromWrite().empty()) << "no image after Cancel";
+    EXPECT_THAT(status.messages, ::testing::Not(::testing::Contains("ERROR: Unable to execute PCI download protocol.")));
+    EXPECT_TRUE(CallsFromWrite().empty());
     EXPECT_FALSE(board.DownloadMonitor().StartedEntry());
 }
 

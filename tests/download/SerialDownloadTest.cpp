@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
+#include "download/CancellableWait.h"
 #include "download/CompressedImage.h"
 #include "download/SerialDownload.h"
 #include "serial/EmulatedBoard.h"
@@ -65,6 +67,12 @@ struct SerialDownloadBoard : EmulatedBoard {
         return access.Router().Mode() == LinkTerminal && access.Link().Transact('@', "").has_value();
     }
 
+    // The pause after the IOP reset, slept in slices so that Cancel is looked at often.
+    unsigned ResetPauseMs() const {
+        return static_cast<unsigned>(std::count(clock.pauses.begin(), clock.pauses.end(), kCancelSliceMs)) *
+               kCancelSliceMs;
+    }
+
     // Waits for the board's report of the transfer.
     std::string Report() {
         for (int i = 0; i < 400 && Monitor().LastDownloadReport().empty(); ++i)
@@ -92,7 +100,7 @@ TEST(SerialDownload, RamImageReachesTheBoardsRam) {
                             "Serial download: Complete!"));
     // Mailbox B (58h) and C (5Ch) of the 6273 at the register base, then the reset.
     EXPECT_THAT(board.Monitor().Frames(), ::testing::IsSupersetOf({"I400000d8 aaaabcde", "I400000dc 10040", "!"}));
-    EXPECT_THAT(board.clock.pauses, ::testing::Contains(3000u));
+    EXPECT_EQ(board.ResetPauseMs(), SerialDownloadTiming::kRamResetPauseMs);
     EXPECT_EQ(board.clock.pauses.back(), 1000u) << "the pause after the end of the transfer";
     EXPECT_TRUE(board.prompter.Shown().empty());
     EXPECT_TRUE(board.LinkUsable());
@@ -276,14 +284,70 @@ TEST(SerialDownload, CancelIsNoticedAtTheNext2KStepAndSendsOneCan) {
     SerialDownloadBoard board;
     ASSERT_TRUE(board.connected);
     board.status.cancelAt = 1000;
+    unsigned pumpsBeforeTheBlocks = 0;
+    board.status.onProgress = [&](uint64_t done) {
+        if (done == 0) pumpsBeforeTheBlocks = board.status.pumps;
+    };
     EXPECT_FALSE(board.downloader.DownloadRam(board.Image(Program(8000)), kEntry));
     EXPECT_EQ(board.status.progress.back(), 2048u) << "cancel is looked at every 2048 bytes";
     EXPECT_EQ(board.status.messages.back(), "Serial download: *** User Cancelled ***");
     EXPECT_TRUE(board.prompter.Shown().empty());
     EXPECT_EQ(board.Report(), "Download cancelled");
-    EXPECT_THAT(board.status.statusTexts, ::testing::Contains("Serial download: 2k of 7K"));
-    EXPECT_EQ(board.status.pumps, 1u);
+    EXPECT_THAT(board.status.statusTexts, ::testing::Contains("Serial download: 2k of 8K"));
+    EXPECT_EQ(board.status.pumps - pumpsBeforeTheBlocks, 1u);
     EXPECT_TRUE(board.LinkUsable());
+}
+
+// The total is rounded up, so that the count done never passes it.
+TEST(SerialDownload, ProgressCountsUpToItsTotal) {
+    SerialDownloadBoard board;
+    ASSERT_TRUE(board.connected);
+    const auto image = board.Image(Program(4000 - 16));
+    ASSERT_EQ(image.size(), 4000u);
+    ASSERT_TRUE(board.downloader.DownloadRam(image, kEntry));
+    EXPECT_THAT(board.status.statusTexts, ::testing::Contains("Serial download: 4k of 4K"));
+    EXPECT_THAT(board.status.statusTexts, ::testing::Not(::testing::Contains("Serial download: 4k of 3K")));
+}
+
+TEST(SerialDownload, CancelBeforeTheStartTouchesNothing) {
+    SerialDownloadBoard board;
+    ASSERT_TRUE(board.connected);
+    const size_t framesBefore = board.Monitor().Frames().size();
+    board.status.cancel = true;
+    EXPECT_FALSE(board.downloader.DownloadRam(board.Image(Program(3000)), kEntry));
+    EXPECT_EQ(board.Monitor().Frames().size(), framesBefore) << "no mailbox request, no reset";
+    EXPECT_THAT(board.status.messages,
+                ElementsAre("Initiating Serial download to IOP RAM....", "*** User Cancelled ***"));
+    EXPECT_TRUE(board.LinkUsable());
+}
+
+// Cancel during the pause after the reset, and while a board that never
+// starts is awaited: noticed at the next slice or round, never reported as a
+// failed download.
+TEST(SerialDownload, CancelIsHonouredInTheWaitsBeforeTheTransfer) {
+    {
+        SerialDownloadBoard board;
+        ASSERT_TRUE(board.connected);
+        size_t pausesAtCancel = 0;
+        board.status.onPump = [&] {
+            if (board.clock.pauses.size() < 4 || board.status.cancel) return;
+            board.status.cancel = true;
+            pausesAtCancel = board.clock.pauses.size();
+        };
+        EXPECT_FALSE(board.downloader.DownloadFlash(board.Image(Program(3000)), 0x10000));
+        EXPECT_EQ(board.clock.pauses.size(), pausesAtCancel) << "no further pause once Cancel is seen";
+        EXPECT_EQ(board.status.messages.back(), "*** User Cancelled ***");
+        EXPECT_TRUE(board.clock.waits.empty()) << "the board's start was not awaited";
+    }
+    SerialDownloadBoard board({.neverStart = true}, 1);
+    ASSERT_TRUE(board.connected);
+    board.status.onPump = [&] { board.status.cancel = !board.clock.waits.empty(); };
+    EXPECT_FALSE(board.downloader.DownloadRam(board.Image(Program(3000)), kEntry));
+    EXPECT_EQ(board.clock.waits.size(), 1u) << "Cancel is looked at after every 100 ms round";
+    EXPECT_EQ(board.status.messages.back(), "Serial download: *** User Cancelled ***");
+    EXPECT_THAT(board.status.messages, ::testing::Not(::testing::Contains("ERROR: Serial download failed")));
+    EXPECT_TRUE(board.prompter.Shown().empty());
+    EXPECT_EQ(board.access.Router().Mode(), LinkTerminal);
 }
 
 TEST(SerialDownload, FlashImageIsStagedThenProgrammedAtItsOffset) {
@@ -305,7 +369,7 @@ TEST(SerialDownload, FlashImageIsStagedThenProgrammedAtItsOffset) {
     ASSERT_NE(c, frames.end());
     EXPECT_THAT(std::vector<std::string>(c, frames.end()),
                 ElementsAre("I400000dc 20000", "I400000d8 aaaafafa", "I400000d4 2bc", "!"));
-    EXPECT_THAT(board.clock.pauses, ::testing::Contains(2000u));
+    EXPECT_EQ(board.ResetPauseMs(), SerialDownloadTiming::kFlashResetPauseMs);
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         SrecRefusal{"count too small for the address", Lines({kA, "S302FF00"}), 2, "too small for an S3 record"},
         SrecRefusal{"line shorter than its count", Lines({kA, "\n", kA.substr(0, kA.size() - 4)}), 4,
                     "the count says 7"},
+        SrecRefusal{"data past the top of the address space", Lines({kA, SrecLine('3', 0xFFFFFFFE, Counting(4))}), 2,
+                    "runs past the top of the address space"},
         SrecRefusal{"type without the S", Lines({kA, "X" + kB.substr(1)}), 2, "does not begin with"},
         SrecRefusal{"no record lines", Lines({SrecLine('0', 0, TextBytes("hdr")), SrecLine('5', 0)}), 0,
                     "no S1, S2, S3, S7, S8 or S9 line"},

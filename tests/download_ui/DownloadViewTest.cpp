@@ -292,7 +292,10 @@ TEST_F(SerialDownloadViewTest, XmodemDownloadShowsItsProgress) {
 }
 
 TEST_F(SerialDownloadViewTest, CancelSendsTheBoardItsCan) {
-    QTimer::singleShot(0, view.get(), [&] { view->CloseButton()->click(); });
+    // Cancel once blocks are on their way (before that, the board is left alone).
+    QObject::connect(view->Progress(), &QProgressBar::valueChanged, view.get(), [&](int value) {
+        if (value > 0 && view->CloseButton()->text() == "&Cancel") view->CloseButton()->click();
+    });
     view->DownloadButton()->click();
     const QStringList lines = Items(view->MessageList());
     ASSERT_GE(lines.size(), 3);

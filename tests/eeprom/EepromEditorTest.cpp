@@ -62,7 +62,7 @@ TEST(EepromEditor, AnEepromThatDoesNotKeepTheImageIsNoSuccess) {
     editor.Initialise();
     board.Chip().SetEepromWriteObserver([&](const EepromImage&) {
         board.Chip().SetEepromField(0x02, 2, 0xFFFF);  // a cell that does not take the write
-        return true;
+        return std::optional<std::string>();
     });
     editor.SetText(FieldAt(editor, 0x02), "1234");
     EXPECT_FALSE(editor.Write().written);

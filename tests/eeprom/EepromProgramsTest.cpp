@@ -101,6 +101,18 @@ TEST_F(EepromPrograms, SimulatedBoardKeepsItsEepromInTheStateFolder) {
     EXPECT_EQ(Script("touch file; $TARVIK --simulate --sim-state file --eeprom-read F").status, 1);
 }
 
+// The simulator cannot keep the image when its board folder has become a
+// file: the write fails, and the message says why under the usual line.
+TEST_F(EepromPrograms, AnEepromWriteThatCannotBeKeptSaysWhy) {
+    const Outcome run = Script(
+        "$TARVIK --simulate=6273 --sim-state state --eeprom-read F || exit 9\n"
+        "rm -r state/6273-bus1-slot4 && touch state/6273-bus1-slot4 || exit 9\n"
+        "$TARVIK --simulate=6273 --sim-state state --eeprom-write F\n");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_TRUE(Has(run.out, "ERROR: Unable to write to Serial EEPROM.\ncannot create state/6273-bus1-slot4: "))
+        << run.out;
+}
+
 TEST_F(EepromPrograms, EmulatedBoardOverAPtyKeepsItsEepromAcrossRestarts) {
     const Outcome run = Script(
         "set -e\n"

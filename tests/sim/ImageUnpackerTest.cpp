@@ -23,8 +23,8 @@ TEST_P(Unpacking, EveryProducersLayoutLandsInRam) {
     RecordWriter writer(GetParam(), 64);
     const uint8_t first[] = {1, 2, 3};
     const uint8_t second[] = {9, 8, 7, 6, 5};
-    writer.Append(0x1000, first);
-    writer.Append(0x2002, second);
+    ASSERT_FALSE(writer.Append(0x1000, first));
+    ASSERT_FALSE(writer.Append(0x2002, second));
     std::vector<uint8_t> image = writer.Finish();
     image.resize(128, 0xFF);  // the rest of the last XModem block
 
@@ -54,7 +54,7 @@ TEST(UnpackImage, RefusesWhatDoesNotFitInRam) {
     EXPECT_FALSE(UnpackImage(noise, bus, kRam));
     RecordWriter writer(RecordLayout::Uniform(true, false), 32);
     const uint8_t data[] = {1, 2};
-    writer.Append(kRam - 1, data);
+    ASSERT_FALSE(writer.Append(kRam - 1, data));
     EXPECT_FALSE(UnpackImage(writer.Finish(), bus, kRam)) << "runs past the end of RAM";
 }
 

@@ -153,6 +153,8 @@ TEST_F(SimBoardState, AWriteThatCannotBeKeptFails) {
     const std::vector<uint16_t> words = chip.Eeprom();
     EXPECT_FALSE(chip.WriteEeprom(words));
     EXPECT_TRUE(AnyHas(notes, "cannot keep " + (folder / "eeprom.bin").string())) << ::testing::PrintToString(notes);
+    EXPECT_NE(chip.EepromWriteFault().find("cannot keep " + (folder / "eeprom.bin").string()), std::string::npos)
+        << chip.EepromWriteFault();
     EXPECT_FALSE(PrepareStateFolder(folder.string()).value_or("").empty()) << "a file is no state folder";
 }
 

@@ -19,7 +19,8 @@ public:
     }
     void AddMessage(const std::string& text) override { messages.push_back(text); }
     void PumpMessages() override {
-        if (++pumps == cancelAtPump) cancel = true;
+        ++pumps;
+        if (onPump) onPump();
     }
     bool CancelRequested() const override { return cancel; }
     void ShowProgress(uint64_t done, uint64_t of) override {
@@ -39,6 +40,6 @@ public:
     bool cancel = false;
     bool waitCursor = false;
     std::optional<uint64_t> cancelAt;  // bytes done from which Cancel is pressed
-    std::optional<unsigned> cancelAtPump;  // the event pump during which Cancel is pressed
     std::function<void(uint64_t done)> onProgress;
+    std::function<void()> onPump;  // the user acts while events are handled
 };
