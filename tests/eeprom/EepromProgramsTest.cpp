@@ -109,7 +109,7 @@ TEST_F(EepromPrograms, AnEepromWriteThatCannotBeKeptSaysWhy) {
         "rm -r state/6273-bus1-slot4 && touch state/6273-bus1-slot4 || exit 9\n"
         "$TARVIK --simulate=6273 --sim-state state --eeprom-write F\n");
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_TRUE(Has(run.out, "ERROR: Unable to write to Serial EEPROM.\ncannot create state/6273-bus1-slot4: "))
+    EXPECT_TRUE(Has(run.out, "ERROR: Unable to write to Serial EEPROM.\ncannot keep state/6273-bus1-slot4/eeprom.bin: "))
         << run.out;
 }
 
@@ -172,7 +172,7 @@ TEST_F(EepromPrograms, ReadOnlyFilesAreNotReplaced) {
 
     const Outcome read = Script("echo old > out.bin; chmod 444 out.bin; $TARVIK --simulate=6273 --read-flash out.bin");
     EXPECT_EQ(read.status, 1) << read.out;
-    EXPECT_TRUE(Has(read.out, "ERROR: Unable to write FLASH to file.\nout.bin is read-only\n")) << read.out;
+    EXPECT_TRUE(Has(read.out, "ERROR: Unable to write FLASH to file.\n       out.bin is read-only\n")) << read.out;
     EXPECT_EQ(ReadFile("out.bin"), (std::vector<uint8_t>{'o', 'l', 'd', '\n'}));
 }
 
