@@ -10,7 +10,7 @@ bool Handshake(DeviceContext& ctx) {
     QivApi& api = ctx.Api();
     if (api.QivRegisterMailboxWrite(ctx.m_hDevice, mb::kPciHandshake, mb::kPciAnnounce) != kQivSuccess) return false;
     CChipAccess* access = ctx.m_pAccess.load();
-    if (!access || access->ResetIop(ctx.m_hDevice, 0) != 1) return false;
+    if (!access || access->ResetIop(ctx.m_hDevice, 0) != kAccessSuccess) return false;
     for (unsigned poll = 0; poll < PciDownloadTiming::kPolls; ++poll) {
         ctx.Wait().SleepMs(PciDownloadTiming::kPollMs);
         if (api.QivRegisterMailboxRead(ctx.m_hDevice, mb::kPciHandshake, nullptr) == mb::kPciReady) return true;
