@@ -4,7 +4,7 @@
 
 #include "app/Backend.h"
 #include "app/TarvikApp.h"
-#include "console/HeadlessConsole.h"
+#include "console/StandardStreamConsole.h"
 #include "console/InterruptSignal.h"
 
 int RunHeadlessConsole(const CommandLine& options) {
