@@ -8,7 +8,7 @@ template <typename ThroughLink, typename ThroughWindows>
 MemoryResult Reach(DeviceContext& ctx, uint32_t address, ThroughLink throughLink, ThroughWindows throughWindows) {
     if (ctx.m_mode == ModeSerial) {
         CChipAccess* access = ctx.m_pAccess;
-        if (access && throughLink(*access) == 1) return {};
+        if (access && throughLink(*access) == kAccessSuccess) return {};
         return {MemoryFault::LinkFailed, address};
     }
     if (throughWindows(ctx.Api().HostWindows())) return {};

@@ -39,7 +39,7 @@ int CPciChipAccess::RegisterRead(QivHandle handle, uint32_t offset, uint32_t& va
 }
 
 int CPciChipAccess::RegisterWrite(QivHandle handle, uint32_t offset, uint32_t value) {
-    if (m_ctx.Api().QivRegisterWrite(handle, offset, value) == kQivSuccess) return 1;
+    if (m_ctx.Api().QivRegisterWrite(handle, offset, value) == kQivSuccess) return kAccessSuccess;
     return Fail("ERROR: Unable to write to Register");
 }
 
@@ -48,26 +48,26 @@ int CPciChipAccess::PciConfigWrite(uint32_t bus, uint32_t slot, uint32_t offset,
 }
 
 int CPciChipAccess::RegisterReadAll(QivHandle handle, uint32_t offset, uint32_t byteCount, uint32_t* buffer) {
-    if (m_ctx.Api().QivRegisterReadAll(handle, offset, byteCount, buffer) == kQivSuccess) return 1;
+    if (m_ctx.Api().QivRegisterReadAll(handle, offset, byteCount, buffer) == kQivSuccess) return kAccessSuccess;
     return Fail("ERROR: Unable to read QIV Register.");
 }
 
 int CPciChipAccess::PciConfigReadAll(uint32_t bus, uint32_t slot, uint32_t* buffer) {
-    if (m_ctx.Api().QivPciConfigRegisterReadAll(bus, slot, buffer) == kQivSuccess) return 1;
+    if (m_ctx.Api().QivPciConfigRegisterReadAll(bus, slot, buffer) == kQivSuccess) return kAccessSuccess;
     return Fail("ERROR: Unable to read PCI Registers.");
 }
 
 int CPciChipAccess::EepromRead(QivHandle handle, uint32_t eepromType, uint16_t* buffer, uint32_t byteCount) {
-    if (m_ctx.Api().QivSerialEepromRead(handle, eepromType, buffer, byteCount) == kQivSuccess) return 1;
+    if (m_ctx.Api().QivSerialEepromRead(handle, eepromType, buffer, byteCount) == kQivSuccess) return kAccessSuccess;
     return Fail("ERROR: Unable to read from Serial EEPROM.");
 }
 
 int CPciChipAccess::EepromWrite(QivHandle handle, uint32_t eepromType, const uint16_t* buffer, uint32_t byteCount) {
-    if (m_ctx.Api().QivSerialEepromWrite(handle, eepromType, buffer, byteCount) == kQivSuccess) return 1;
+    if (m_ctx.Api().QivSerialEepromWrite(handle, eepromType, buffer, byteCount) == kQivSuccess) return kAccessSuccess;
     // The library's reason, when it has one, goes on its own line.
     const std::string reason = m_ctx.Api().LastError();
     m_ctx.Ask().Message("ERROR: Unable to write to Serial EEPROM." + (reason.empty() ? "" : "\n" + reason));
-    return 0;
+    return kAccessFailure;
 }
 
 int CPciChipAccess::ResetIop(QivHandle handle, int holdInReset) {
@@ -76,7 +76,7 @@ int CPciChipAccess::ResetIop(QivHandle handle, int holdInReset) {
         case Chip6273: return ResetBridge(handle, holdInReset);
         case ChipQ620: return ResetQ620(handle, holdInReset);
         case Chip6275: return Reset6275(handle);
-        default: return 0;
+        default: return kAccessFailure;
     }
 }
 
@@ -108,7 +108,7 @@ int CPciChipAccess::ResetBridge(QivHandle handle, int holdInReset) {
             const uint8_t one = 1;
             io.api.QivBusIopWrite(handle, 0, kHoldByteAddress, 1, &one, 1, QivWidth8);
         }
-        return 1;
+        return kAccessSuccess;
     }
 
     const uint32_t v = io.Reg(kBridgeControl);
@@ -142,7 +142,7 @@ int CPciChipAccess::ResetBridge(QivHandle handle, int holdInReset) {
         }
     }
     m_ctx.Wait().SleepMs(500);
-    return 1;
+    return kAccessSuccess;
 }
 
 int CPciChipAccess::ResetQ620(QivHandle handle, int holdInReset) {
@@ -182,7 +182,7 @@ int CPciChipAccess::ResetQ620(QivHandle handle, int holdInReset) {
 
     io.Reg(kQ620Control, io.Reg(kQ620Control) | kept);
     m_ctx.Wait().SleepMs(500);
-    return 1;
+    return kAccessSuccess;
 }
 
 int CPciChipAccess::Reset6275(QivHandle handle) {
@@ -212,5 +212,5 @@ int CPciChipAccess::Reset6275(QivHandle handle) {
         io.Reg(0x4C, local4C & ~((1u << 10) | (1u << 11)));
     }
     m_ctx.Wait().SleepMs(500);
-    return 1;
+    return kAccessSuccess;
 }

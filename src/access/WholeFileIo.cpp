@@ -93,6 +93,12 @@ bool IsReadOnly(const std::string& path) {
 
 std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes,
                                             FileDurability durability, LinkHandling links) {
+    const FileContents whole = [bytes](const BytePut& put) { return put(bytes); };
+    return ReplaceFileWhole(path, whole, durability, links);
+}
+
+std::optional<std::string> ReplaceFileWhole(const std::string& path, const FileContents& contents,
+                                            FileDurability durability, LinkHandling links) {
     std::string fault;
     struct stat existing {};
     if (links == LinkHandling::Refuse && lstat(path.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode))
@@ -116,7 +122,7 @@ std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<c
     if (fd < 0) return SystemReason("cannot create a temporary file beside it");
 
     std::optional<std::string> failure;
-    if (!WriteAll(fd, bytes))
+    if (!contents([fd](std::span<const uint8_t> piece) { return WriteAll(fd, piece); }))
         failure = SystemReason("cannot write");
     else if (fchmod(fd, mode) != 0 || (durability == FileDurability::Synced && fsync(fd) != 0))
         failure = SystemReason("cannot complete");

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,17 @@ bool IsReadOnly(const std::string& path);
 // The reason on failure; the target is then untouched. A read-only target
 // is refused with "PATH is read-only".
 std::optional<std::string> ReplaceFileWhole(const std::string& path, std::span<const uint8_t> bytes,
+                                            FileDurability durability = FileDurability::Synced,
+                                            LinkHandling links = LinkHandling::Follow);
+
+// Takes the next piece of a file's bytes; false when it could not be kept.
+using BytePut = std::function<bool(std::span<const uint8_t>)>;
+
+// The same for contents made while they are written: `contents` hands the
+// bytes in order, in any number of pieces, to `put`, which answers false
+// when a piece could not be written; `contents` then stops and answers false.
+using FileContents = std::function<bool(const BytePut& put)>;
+std::optional<std::string> ReplaceFileWhole(const std::string& path, const FileContents& contents,
                                             FileDurability durability = FileDurability::Synced,
                                             LinkHandling links = LinkHandling::Follow);
 

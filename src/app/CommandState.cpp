@@ -101,10 +101,6 @@ void CCommandState::ViewClosed(int viewNumber, CommMode mode) {
     if (!AnyOpen()) SetForMode(mode);
 }
 
-ToolWindow* CCommandState::OpenWindow(int viewNumber) const {
-    return InSlotRange(viewNumber) ? m_slots[viewNumber] : nullptr;
-}
-
 bool CCommandState::AnyOpen() const {
     for (ToolWindow* window : m_slots)
         if (window) return true;

@@ -62,7 +62,6 @@ public:
     // for `mode`.
     void ViewClosed(int viewNumber, CommMode mode);
 
-    ToolWindow* OpenWindow(int viewNumber) const;
     bool AnyOpen() const;
 
 private:

@@ -5,7 +5,7 @@
 #include "access/StatusNotes.h"
 #include "app/Backend.h"
 #include "app/TarvikApp.h"
-#include "console/HeadlessConsole.h"
+#include "console/StandardStreamConsole.h"
 #include "console/InterruptSignal.h"
 
 namespace {

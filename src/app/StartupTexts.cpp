@@ -12,5 +12,5 @@ SplashText SplashTexts(bool noDevices, const std::string& sdkVersion) {
 
 std::vector<std::string> AboutLines(const std::string& sdkVersion) {
     return {std::string("Tarvik Version ") + kProgramVersion, kBuildDate, "Using QIV SDK Version " + sdkVersion,
-            kMakerName, kNoticeLine};
+            kMakerName, kNoticeLine, std::string("Release ") + ReleaseVersion()};
 }

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("%s %s (%s)\n", program.c_str(), kProgramVersion, kBuildDate);
+        std::printf("%s %s (monitor version %s, %s)\n", program.c_str(), ReleaseVersion(), kProgramVersion, kBuildDate);
         return 0;
     }
     if (!options.simStateDir.empty()) {

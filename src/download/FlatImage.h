@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "access/WholeFileIo.h"
 #include "download/CompressedImage.h"
 #include "download/ImageOutcome.h"
 
@@ -27,3 +28,20 @@ ImageOutcome<FlatImage> FlattenImage(std::span<const uint8_t> image, RecordLayou
 inline ImageOutcome<FlatImage> FlattenImage(const CompressedImage& image, bool fixed512k) {
     return FlattenImage(image.bytes, image.layout, fixed512k);
 }
+
+// Where a flat image lies, checked as FlattenImage checks the records.
+struct FlatExtent {
+    uint32_t base = 0;
+    size_t size = 0;
+    bool ascending = true;  // each record starts at or after the end of the one before
+};
+
+ImageOutcome<FlatExtent> MeasureFlatImage(std::span<const uint8_t> image, RecordLayout layout, bool fixed512k);
+
+// Hands the flat image that `extent` measured to `put`, in order and in
+// pieces of at most kFlatPieceBytes, gathered straight from the records, so
+// that the image is never built whole. Records out of address order are
+// placed in an image built whole first, where the later record wins. False
+// as soon as `put` refuses a piece.
+constexpr size_t kFlatPieceBytes = 64 * 1024;
+bool PutFlatImage(std::span<const uint8_t> image, RecordLayout layout, const FlatExtent& extent, const BytePut& put);

@@ -15,7 +15,7 @@ HandshakeResult Handshake(DeviceContext& ctx, TransferStatus& status) {
     if (api.QivRegisterMailboxWrite(ctx.m_hDevice, mb::kPciHandshake, mb::kPciAnnounce) != kQivSuccess)
         return HandshakeResult::Failed;
     CChipAccess* access = ctx.m_pAccess.load();
-    if (!access || access->ResetIop(ctx.m_hDevice, 0) != 1) return HandshakeResult::Failed;
+    if (!access || access->ResetIop(ctx.m_hDevice, 0) != kAccessSuccess) return HandshakeResult::Failed;
     for (unsigned poll = 0; poll < PciDownloadTiming::kPolls; ++poll) {
         ctx.Wait().SleepMs(PciDownloadTiming::kPollMs);
         if (UserCancelled(status)) return HandshakeResult::Cancelled;

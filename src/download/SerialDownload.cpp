@@ -66,12 +66,12 @@ bool SerialDownloader::DownloadFlash(std::span<const uint8_t> image, uint32_t fl
 bool SerialDownloader::WriteMailbox(uint32_t mailbox, uint32_t value) {
     const ChipWindowLayout* layout = WindowLayoutFor(m_ctx.CurrentChip());
     if (!layout || mailbox >= layout->mailboxes.size()) return false;
-    return m_link.RegisterWrite(m_ctx.m_hDevice, layout->mailboxes[mailbox], value) == 1;
+    return m_link.RegisterWrite(m_ctx.m_hDevice, layout->mailboxes[mailbox], value) == kAccessSuccess;
 }
 
 bool SerialDownloader::ResetIop() {
     m_status.ShowStatus("Resetting the IOP....", true);
-    if (m_link.ResetIop(m_ctx.m_hDevice, 0) == 1) return true;
+    if (m_link.ResetIop(m_ctx.m_hDevice, 0) == kAccessSuccess) return true;
     m_status.AddMessage("ERROR: Unable to reset the IOP");
     return false;
 }

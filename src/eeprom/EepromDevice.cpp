@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "access/ChipAccess.h"
 #include "access/ChipFacts.h"
 #include "access/HexFormat.h"
 
 namespace {
 
-constexpr int kSuccess = 1;
 constexpr uint32_t kRevisionOffset = 0x08;
 constexpr uint32_t kRevisionMask = 0xFF;
 constexpr uint32_t kRevisionAA = 0x0A;
@@ -28,7 +28,7 @@ std::optional<EepromImage> ReadDeviceEeprom(DeviceContext& ctx) {
     CChipAccess* access = ctx.m_pAccess;
     if (!facts || !access) return std::nullopt;
     EepromImage image(facts->eepromBytes);
-    if (access->EepromRead(ctx.m_hDevice, ctx.m_device.eepromType, image.Words().data(), facts->eepromBytes) != kSuccess)
+    if (access->EepromRead(ctx.m_hDevice, ctx.m_device.eepromType, image.Words().data(), facts->eepromBytes) != kAccessSuccess)
         return std::nullopt;
     ToOrFromTransferForm(ctx, image);
     return image;
@@ -40,7 +40,7 @@ bool WriteDeviceEeprom(DeviceContext& ctx, const EepromImage& image) {
     if (!facts || !access || image.Bytes() != facts->eepromBytes) return false;
     EepromImage buffer = image;
     ToOrFromTransferForm(ctx, buffer);
-    return access->EepromWrite(ctx.m_hDevice, ctx.m_device.eepromType, buffer.Words().data(), facts->eepromBytes) == kSuccess;
+    return access->EepromWrite(ctx.m_hDevice, ctx.m_device.eepromType, buffer.Words().data(), facts->eepromBytes) == kAccessSuccess;
 }
 
 std::string EepromDifference(const EepromImage& wrote, const EepromImage& read) {

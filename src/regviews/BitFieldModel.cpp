@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int kHexDigitBits = 4;
-constexpr int kSuccess = 1;
 
 uint32_t LowPart(const BitField& f, uint32_t value) { return (value & FieldMask(f.lsb, f.width)) >> f.lsb; }
 
@@ -153,7 +152,7 @@ DialogOutcome BitFieldModel::Accept() {
     const uint32_t value = Encode(entries);
     if (m_write.enabled) {
         CChipAccess* access = m_ctx.m_pAccess;
-        if (!access || access->RegisterWrite(m_ctx.m_hDevice, m_write.offset, value) != kSuccess) {
+        if (!access || access->RegisterWrite(m_ctx.m_hDevice, m_write.offset, value) != kAccessSuccess) {
             if (!m_layout.writeFailMessage.empty()) m_ctx.Ask().Message(std::string(m_layout.writeFailMessage));
             if (!m_layout.closesOnWriteFail) return outcome;
             return {.close = true};

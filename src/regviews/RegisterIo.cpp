@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint32_t kDwordBytes = 4;
-constexpr int kSuccess = 1;
 
 }  // namespace
 
@@ -40,28 +39,28 @@ bool RegisterIo::LoadStepInto(const LoadStep& step, RegisterCopy& copy) {
     switch (step.call) {
         case LoadCall::RegisterReadAll: {
             std::vector<uint32_t> buffer(step.count / kDwordBytes);
-            if (access.RegisterReadAll(m_ctx.m_hDevice, step.offset, step.count, buffer.data()) != kSuccess) return false;
+            if (access.RegisterReadAll(m_ctx.m_hDevice, step.offset, step.count, buffer.data()) != kAccessSuccess) return false;
             for (size_t i = 0; i < buffer.size(); ++i)
                 FileFirst(copy, RegisterSpace::Local, step.offset + static_cast<uint32_t>(i) * kDwordBytes, buffer[i]);
             return true;
         }
         case LoadCall::PciConfigReadAll: {
             std::array<uint32_t, kPciConfigDwords> image{};
-            if (access.PciConfigReadAll(device.busNumber, device.slotNumber, image.data()) != kSuccess) return false;
+            if (access.PciConfigReadAll(device.busNumber, device.slotNumber, image.data()) != kAccessSuccess) return false;
             for (size_t i = 0; i < image.size(); ++i)
                 FileFirst(copy, RegisterSpace::PciConfig, static_cast<uint32_t>(i) * kDwordBytes, image[i]);
             return true;
         }
         case LoadCall::PciConfigRead: {
             uint32_t value = 0;
-            if (access.PciConfigRead(device.busNumber, device.slotNumber, step.offset, value) != kSuccess) return false;
+            if (access.PciConfigRead(device.busNumber, device.slotNumber, step.offset, value) != kAccessSuccess) return false;
             FileFirst(copy, RegisterSpace::PciConfig, step.offset, value);
             return true;
         }
         case LoadCall::CpuRegisterRead:
             for (uint32_t index = step.offset; index < step.offset + step.count; ++index) {
                 uint32_t value = 0;
-                if (access.CpuRegisterRead(static_cast<uint8_t>(index), value) != kSuccess) return false;
+                if (access.CpuRegisterRead(static_cast<uint8_t>(index), value) != kAccessSuccess) return false;
                 FileFirst(copy, RegisterSpace::Cpu, index, value);
             }
             return true;
@@ -73,9 +72,9 @@ bool RegisterIo::Write(RegisterSpace space, uint32_t offset, uint32_t value) {
     CChipAccess& access = Access();
     const DeviceRecord& device = m_ctx.m_device;
     switch (space) {
-        case RegisterSpace::Local: return access.RegisterWrite(m_ctx.m_hDevice, offset, value) == kSuccess;
-        case RegisterSpace::PciConfig: return access.PciConfigWrite(device.busNumber, device.slotNumber, offset, &value) == kSuccess;
-        case RegisterSpace::Cpu: return access.CpuRegisterWrite(static_cast<uint8_t>(offset), value) == kSuccess;
+        case RegisterSpace::Local: return access.RegisterWrite(m_ctx.m_hDevice, offset, value) == kAccessSuccess;
+        case RegisterSpace::PciConfig: return access.PciConfigWrite(device.busNumber, device.slotNumber, offset, &value) == kAccessSuccess;
+        case RegisterSpace::Cpu: return access.CpuRegisterWrite(static_cast<uint8_t>(offset), value) == kAccessSuccess;
     }
     return false;
 }
@@ -84,9 +83,9 @@ bool RegisterIo::Read(RegisterSpace space, uint32_t offset, uint32_t& value) {
     CChipAccess& access = Access();
     const DeviceRecord& device = m_ctx.m_device;
     switch (space) {
-        case RegisterSpace::Local: return access.RegisterRead(m_ctx.m_hDevice, offset, value) == kSuccess;
-        case RegisterSpace::PciConfig: return access.PciConfigRead(device.busNumber, device.slotNumber, offset, value) == kSuccess;
-        case RegisterSpace::Cpu: return access.CpuRegisterRead(static_cast<uint8_t>(offset), value) == kSuccess;
+        case RegisterSpace::Local: return access.RegisterRead(m_ctx.m_hDevice, offset, value) == kAccessSuccess;
+        case RegisterSpace::PciConfig: return access.PciConfigRead(device.busNumber, device.slotNumber, offset, value) == kAccessSuccess;
+        case RegisterSpace::Cpu: return access.CpuRegisterRead(static_cast<uint8_t>(offset), value) == kAccessSuccess;
     }
     return false;
 }

@@ -132,31 +132,31 @@ int CSerialChipAccess::Connect() {
     Prompter& ask = m_ctx.Ask();
     if (settings.baudRate == 0) {
         ask.Message(NamingThePort("ERROR: Invalid baud rate."));
-        return 0;
+        return kAccessFailure;
     }
     if (settings.port == 0) {
         ask.Message("ERROR: Invalid COM port (COM0).");
-        return 0;
+        return kAccessFailure;
     }
     std::string error;
     if (!OpenPort(settings, error)) {
         ask.Message(Printf("ERROR: Unable to open communications port (COM%u).", settings.port) + "\n\n" + error);
-        return 0;
+        return kAccessFailure;
     }
     const auto reply = Exchange().Transact(iop::kIdentify, "");
     const auto version = reply ? ParseVersionWord(*reply) : std::nullopt;
     if (!version) {
         ask.Message(NamingThePort(kNotResponding));
-        return 0;
+        return kAccessFailure;
     }
     m_identity.versionWord = *version;
-    if (!AcceptVersion()) return 0;
+    if (!AcceptVersion()) return kAccessFailure;
     ParseIdentityFields(*reply, m_identity);
     if (!IdentifyBoard()) {
         ClosePort();
-        return 0;
+        return kAccessFailure;
     }
-    return 1;
+    return kAccessSuccess;
 }
 
 bool CSerialChipAccess::AcceptVersion() {
@@ -236,10 +236,10 @@ int CSerialChipAccess::PciConfigWrite(uint32_t, uint32_t, uint32_t offset, const
 
 int CSerialChipAccess::PciConfigReadAll(uint32_t, uint32_t, uint32_t* buffer) {
     const SerialChipMap* map = Map();
-    if (!map) return 0;
+    if (!map) return kAccessFailure;
     for (const auto& block : map->configBlocks)
-        if (!ReadRegisters(block.address, block.count, buffer + block.bufferIndex)) return 0;
-    return 1;
+        if (!ReadRegisters(block.address, block.count, buffer + block.bufferIndex)) return kAccessFailure;
+    return kAccessSuccess;
 }
 
 int CSerialChipAccess::MemoryRead(QivHandle, uint32_t address, uint32_t& value, int width) {
@@ -265,32 +265,32 @@ int CSerialChipAccess::EepromRead(QivHandle, uint32_t, uint16_t* buffer, uint32_
     Prompter& ask = m_ctx.Ask();
     if (!(m_identity.boardCaps & BoardIdentity::kCapsEeprom)) {
         ask.Message("ERROR: IOP does not support local EEPROM access.");
-        return 0;
+        return kAccessFailure;
     }
     const auto reply = Exchange().Transact(iop::kEepromRead, iop::FormatHex(byteCount), kEepromReadDelayMs);
     if (!reply) {
         ask.Message("Error:  IOP reports unable to read from EEPROM.");
-        return 0;
+        return kAccessFailure;
     }
-    if (*reply == iop::kFailureReply) return 0;
+    if (*reply == iop::kFailureReply) return kAccessFailure;
     std::vector<uint32_t> units(byteCount / 4);
     if (!Exchange().ReadUnits(m_identity.eepromBufLow, m_identity.eepromBufHigh, static_cast<uint32_t>(units.size()),
                               units.data(), 4)) {
         ask.Message("Error:  Unable to transfer EEPROM values from IOP buffer.");
-        return 0;
+        return kAccessFailure;
     }
     for (size_t k = 0; k < units.size(); ++k) {
         buffer[2 * k] = static_cast<uint16_t>(units[k]);
         buffer[2 * k + 1] = static_cast<uint16_t>(units[k] >> 16);
     }
-    return 1;
+    return kAccessSuccess;
 }
 
 int CSerialChipAccess::EepromWrite(QivHandle, uint32_t, const uint16_t* buffer, uint32_t byteCount) {
     Prompter& ask = m_ctx.Ask();
     if (!(m_identity.boardCaps & BoardIdentity::kCapsEeprom)) {
         ask.Message("ERROR: Board does not support local EEPROM access.");
-        return 0;
+        return kAccessFailure;
     }
     std::vector<uint32_t> units(byteCount / 4);
     for (size_t k = 0; k < units.size(); ++k) units[k] = buffer[2 * k] | uint32_t{buffer[2 * k + 1]} << 16;
@@ -300,30 +300,30 @@ int CSerialChipAccess::EepromWrite(QivHandle, uint32_t, const uint16_t* buffer, 
                               : std::nullopt;
     if (!reply) {
         ask.Message("ERROR:  IOP reports unable to write to EEPROM.");
-        return 0;
+        return kAccessFailure;
     }
     if (*reply == iop::kFailureReply) {
         ask.Message("ERROR:  IOP reports error writing to EEPROM.");
-        return 0;
+        return kAccessFailure;
     }
-    return 1;
+    return kAccessSuccess;
 }
 
 // --- Q620 CPU registers ------------------------------------------------------------
 
 int CSerialChipAccess::CpuRegisterRead(uint8_t index, uint32_t& value) {
-    if (!IsQ620()) return 0;
+    if (!IsQ620()) return kAccessFailure;
     const auto reply = Exchange().Transact(iop::kCpuRead, iop::FormatHex(index));
     const auto number = reply ? iop::ParseReplyNumber(*reply) : std::nullopt;
     if (!number) {
         m_ctx.Ask().Message("Error: Unable to Read Q620 CPU Registers");
-        return 0;
+        return kAccessFailure;
     }
     value = static_cast<uint32_t>(*number);
-    return 1;
+    return kAccessSuccess;
 }
 
 int CSerialChipAccess::CpuRegisterWrite(uint8_t index, uint32_t value) {
-    if (!IsQ620()) return 0;
+    if (!IsQ620()) return kAccessFailure;
     return Exchange().SendCommand(iop::kCpuWrite, iop::FormatHex(index) + " " + iop::FormatHex(value));
 }

@@ -88,6 +88,7 @@ TEST(StartupTexts, SplashSaysWhatTheScanFound) {
     EXPECT_EQ(pci.details[3], "April 2000");
     EXPECT_EQ(AboutLines("3.20")[0], "Tarvik Version 3.10");
     EXPECT_EQ(AboutLines("3.20")[2], "Using QIV SDK Version 3.20");
+    EXPECT_EQ(AboutLines("3.20").back(), "Release " TARVIK_TEST_RELEASE_VERSION);
 }
 
 }  // namespace

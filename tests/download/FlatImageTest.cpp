@@ -5,14 +5,36 @@
 
 namespace {
 
+// The pieces PutFlatImage hands on, joined; each piece is checked against the limit.
+Bytes Streamed(const Bytes& image, RecordLayout layout, bool fixed512k) {
+    auto extent = MeasureFlatImage(image, layout, fixed512k);
+    if (!extent) return {};
+    Bytes joined;
+    const BytePut collect = [&](std::span<const uint8_t> piece) {
+        EXPECT_LE(piece.size(), kFlatPieceBytes);
+        joined.insert(joined.end(), piece.begin(), piece.end());
+        return true;
+    };
+    EXPECT_TRUE(PutFlatImage(image, layout, extent.Value(), collect));
+    EXPECT_EQ(joined.size(), extent.Value().size);
+    return joined;
+}
+
 struct LayoutCase : NamedCase {
     RecordLayout layout;
 };
 
 class FlattenLayouts : public ::testing::TestWithParam<LayoutCase> {
 protected:
+    // Flattens in memory and checks that writing the image piece by piece
+    // gives the same bytes.
     ImageOutcome<FlatImage> Flatten(const std::vector<TestRecord>& records, bool fixed512k = false) {
-        return FlattenImage(CompressedBytes(GetParam().layout, records), GetParam().layout, fixed512k);
+        const Bytes image = CompressedBytes(GetParam().layout, records);
+        auto flat = FlattenImage(image, GetParam().layout, fixed512k);
+        if (flat) {
+            EXPECT_EQ(Streamed(image, GetParam().layout, fixed512k), flat.Value().bytes);
+        }
+        return flat;
     }
 };
 
@@ -35,6 +57,19 @@ TEST_P(FlattenLayouts, AddressZeroAndEmptyRecordsAreData) {
     EXPECT_EQ(flat.Value().base, 0u);
     Bytes expected(0x40, 0);
     expected[0] = 1, expected[1] = 2, expected[2] = 3, expected[8] = 9, expected[9] = 10;
+    EXPECT_EQ(flat.Value().bytes, expected);
+}
+
+// Records in address order are written straight from the image, across
+// piece boundaries, with zeros between them.
+TEST_P(FlattenLayouts, RecordsInAddressOrderLongerThanAPiece) {
+    const Bytes large = Counting(kFlatPieceBytes + 3, 7);
+    auto flat = Flatten({{0x1000, Counting(5)}, {0x1000 + 5 + 0x20000, large}, {0x50000, Counting(2, 0x80)}, {0x50002, {}}});
+    ASSERT_TRUE(flat) << flat.Error().reason;
+    Bytes expected(0x50002 - 0x1000, 0);
+    std::copy_n(Counting(5).begin(), 5, expected.begin());
+    std::copy(large.begin(), large.end(), expected.begin() + 5 + 0x20000);
+    expected[0x4F000] = 0x80, expected[0x4F001] = 0x81;
     EXPECT_EQ(flat.Value().bytes, expected);
 }
 
@@ -98,6 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
         FlattenRefusal{"no end record", {0x10, 0, 0, 0, 1, 0, 0, 0, 0xAA}, "without its end record"},
         FlattenRefusal{"header cut short", {0x10, 0, 0, 0, 1, 0, 0, 0, 0xAA, 0, 0, 0, 0, 0}, "without its end record"}),
     NameFromWhat());
+
+TEST(PutFlatImage, StopsAtTheFirstRefusedPiece) {
+    const RecordLayout layout = RecordLayout::Uniform(false, true);
+    const Bytes image = CompressedBytes(layout, {{0x0, Counting(3 * kFlatPieceBytes)}});
+    auto extent = MeasureFlatImage(image, layout, false);
+    ASSERT_TRUE(extent);
+    int calls = 0;
+    const BytePut refuseTheSecond = [&](std::span<const uint8_t>) { return ++calls < 2; };
+    EXPECT_FALSE(PutFlatImage(image, layout, extent.Value(), refuseTheSecond));
+    EXPECT_EQ(calls, 2);
+}
 
 TEST(FlattenImage, RefusesAnImageWithoutRecordsUnlessFixed) {
     const Bytes endOnly(8, 0);

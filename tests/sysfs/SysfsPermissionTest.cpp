@@ -90,7 +90,9 @@ protected:
     // Gives the 6271's files the mode and group sysfs would.
     void SetBoardFiles(mode_t mode, gid_t group) {
         for (const auto& file : boardFiles) {
-            if (RunningAsRoot()) ASSERT_EQ(chown(file.c_str(), 0, group), 0) << file;
+            if (RunningAsRoot()) {
+                ASSERT_EQ(chown(file.c_str(), 0, group), 0) << file;
+            }
             ASSERT_EQ(chmod(file.c_str(), mode), 0) << file;
         }
     }

@@ -73,11 +73,15 @@ int Info(const ImageOptions& options, const LoadedImage& loaded) {
     return 0;
 }
 
+// Written from the records as they lie in the image, without building the
+// flat image in memory first.
 int Flatten(const ImageOptions& options, const LoadedImage& loaded) {
-    auto flat = FlattenImage(loaded.image, options.fixed512k);
-    if (!flat) return Fail(options.input, flat.Error());
-    if (auto fault = ReplaceFileWhole(options.output, flat.Value().bytes, FileDurability::Cached)) return Fail(options.output, *fault);
-    std::printf("base %08Xh, size %zu bytes\n", flat.Value().base, flat.Value().bytes.size());
+    const CompressedImage& image = loaded.image;
+    const auto extent = MeasureFlatImage(image.bytes, image.layout, options.fixed512k);
+    if (!extent) return Fail(options.input, extent.Error());
+    const FileContents flat = [&](const BytePut& put) { return PutFlatImage(image.bytes, image.layout, extent.Value(), put); };
+    if (auto fault = ReplaceFileWhole(options.output, flat, FileDurability::Cached)) return Fail(options.output, *fault);
+    std::printf("base %08Xh, size %zu bytes\n", extent.Value().base, extent.Value().size);
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "console/HeadlessConsole.h"
+#include "console/StandardStreamConsole.h"
 
 #include <poll.h>
 #include <unistd.h>
